@@ -1,0 +1,30 @@
+#pragma once
+// The frame every command that talks to a panel runs in: hourglass cursor, the
+// idle flag of a read or a write against re-entry, clean-up in every case, and
+// the error shown only after the clean-up.
+
+#include <QString>
+#include <functional>
+
+class Dialogs;
+
+class DeviceExchange {
+public:
+    // Read and Write have an idle flag each; the other device commands have none.
+    enum class Guard { Read, Write, None };
+
+    DeviceExchange(Dialogs& dialogs, std::function<QString()> errorCaption);
+
+    // Runs body; cleanup (closing the link) runs afterwards whatever happened.
+    // Returns true when body finished without an error or an abort.
+    bool Run(Guard guard, const std::function<void()>& body, const std::function<void()>& cleanup);
+
+    bool ReadIdle = true;
+    bool WriteIdle = true;
+
+private:
+    bool* FlagOf(Guard guard);
+
+    Dialogs& dialogs_;
+    std::function<QString()> errorCaption_;
+};

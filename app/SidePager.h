@@ -1,0 +1,46 @@
+#pragma once
+// The page container: tabs stacked on the left edge, icon above caption, each
+// 85 pixels high, driving a stack of pages. A hidden tab is gone from the strip.
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QButtonGroup;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+class SidePager : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int TabHeight = 85;
+    static constexpr int TabWidth = 86;
+
+    explicit SidePager(QWidget* parent = nullptr);
+
+    void AddPage(QWidget* page, const QString& caption, const QIcon& icon);
+    void SetTabVisible(QWidget* page, bool visible);
+    bool IsTabVisible(QWidget* page) const;
+    void SetTabEnabled(QWidget* page, bool enabled);
+
+    void SetActivePage(QWidget* page);
+    QWidget* ActivePage() const;
+
+    // Captions of the tabs the user can see, top to bottom.
+    QStringList VisibleCaptions() const;
+    QToolButton* TabOf(QWidget* page) const;
+
+private:
+    struct Tab {
+        QWidget* page;
+        QToolButton* button;
+    };
+    const Tab* Find(QWidget* page) const;
+
+    std::vector<Tab> tabs_;
+    QVBoxLayout* strip_;
+    QButtonGroup* group_;
+    QStackedWidget* stack_;
+};

@@ -1,0 +1,261 @@
+#include "app/TFMain.h"
+
+#include "app/Dialogs.h"
+#include "app/SidePager.h"
+#include "config/Product.h"
+#include "pages/DevicePage.h"
+#include "pages/ExternalNetPage.h"
+#include "pages/InputsPage.h"
+#include "pages/OutputsPage.h"
+#include "pages/SignallingPage.h"
+#include "pages/SlavePage.h"
+#include "pages/StructurePage.h"
+#include "pages/SystemPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* IconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
+                        const QString& hint, int left, int width = 24) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(16, 16));
+    b->setAutoRaise(true);
+    b->setToolTip(hint);
+    b->setGeometry(left, 4, width, 24);
+    return b;
+}
+
+void Bevel(QWidget* parent, int left) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(left, 4, 4, 24);
+}
+
+} // namespace
+
+TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), Exchange(dialogs, [this] { return ApplicationTitle(); }), ws_(ws),
+      dialogs_(dialogs) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PTop = new QWidget(central);
+    PTop->setObjectName("PTop");
+    PTop->setFixedHeight(ToolbarHeight);
+    AdvOfficePager = new SidePager(central);
+    column->addWidget(PTop);
+    column->addWidget(AdvOfficePager, 1);
+    setCentralWidget(central);
+
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("StatusBar");
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(statusLine_, 1);
+
+    BuildPages();
+    BuildToolbar();
+    BuildMenu();
+
+    // A fixed window: the client area below the menu bar is 692 × 482.
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    setToolTipDuration(-1);
+
+    FormCreate();
+    SetTitle(kev::AppTitle);
+}
+
+void TFMain::BuildPages() {
+    AdvOfficePage1 = new SystemPage;
+    AdvOfficePage2 = new DevicePage(ws_);
+    AdvOfficePage3 = new SlavePage(ws_);
+    AdvOfficePage5 = new QWidget;
+    AdvOfficePage9 = new InputsPage(ws_);
+    AdvOfficePage4 = new OutputsPage(ws_);
+    AdvOfficePage7 = new StructurePage(ws_);
+    AdvOfficePage6 = new SignallingPage(ws_);
+    AdvOfficePage8 = new ExternalNetPage;
+
+    QStyle* s = style();
+    SidePager* p = AdvOfficePager;
+    p->AddPage(AdvOfficePage1, "SYSTEM", s->standardIcon(QStyle::SP_MessageBoxWarning));
+    p->AddPage(AdvOfficePage2, "Конфигурация", s->standardIcon(QStyle::SP_ComputerIcon));
+    p->AddPage(AdvOfficePage3, "ModBus", s->standardIcon(QStyle::SP_DriveNetIcon));
+    p->AddPage(AdvOfficePage5, "Входы", s->standardIcon(QStyle::SP_DialogYesButton));
+    p->AddPage(AdvOfficePage9, "Входы", s->standardIcon(QStyle::SP_DialogYesButton));
+    p->AddPage(AdvOfficePage4, "Выходы", s->standardIcon(QStyle::SP_MediaPlay));
+    p->AddPage(AdvOfficePage7, "Структура", s->standardIcon(QStyle::SP_FileDialogListView));
+    p->AddPage(AdvOfficePage6, "Сигнализация", s->standardIcon(QStyle::SP_DialogHelpButton));
+    p->AddPage(AdvOfficePage8, "Внешняя сеть", s->standardIcon(QStyle::SP_DirLinkIcon));
+    // The hidden input page has no tab for the whole run.
+    p->SetTabVisible(AdvOfficePage5, false);
+    p->SetTabEnabled(AdvOfficePage5, false);
+
+    CBNamurMode = AdvOfficePage2->CBNamurMode;
+    connect(CBNamurMode, &QCheckBox::clicked, this, [this] { CBNamurModeChangeClick(); });
+}
+
+void TFMain::BuildToolbar() {
+    QWidget* bar = PTop;
+    SBNewConfig = IconButton(bar, "SBNewConfig", QStyle::SP_FileIcon, "Новая конфигурация", 2);
+    SBLoadFile = IconButton(bar, "SBLoadFile", QStyle::SP_DialogOpenButton, "Открыть", 27);
+    SBSaveFile = IconButton(bar, "SBSaveFile", QStyle::SP_DialogSaveButton, "Сохранить", 52);
+    Bevel(bar, 80);
+    SBMBusParameters =
+        IconButton(bar, "SBMBusParameters", QStyle::SP_DriveNetIcon, "Параметры связи", 88, 38);
+    SBReadConfig =
+        IconButton(bar, "SBReadConfig", QStyle::SP_ArrowDown, "Считать конфигурацию", 128);
+    SBWriteConfig =
+        IconButton(bar, "SBWriteConfig", QStyle::SP_ArrowUp, "Записать конфигурацию", 153);
+    Bevel(bar, 181);
+    SBApplyConfig =
+        IconButton(bar, "SBApplyConfig", QStyle::SP_DialogApplyButton, "Применить изменения", 189);
+
+    Label1 = new QLabel("Адрес устройства", bar);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->adjustSize();
+    EDeviceAddr = new QLineEdit("1", bar);
+    EDeviceAddr->setObjectName("EDeviceAddr");
+    EDeviceAddr->setToolTip("Адрес устройства в сети");
+    // Right-anchored: the window has a fixed width, so fixed positions stay anchored.
+    EDeviceAddr->setGeometry(ClientWidth - 8 - 40, 6, 40, 21);
+    Label1->move(EDeviceAddr->x() - 8 - Label1->width(), 9);
+
+    connect(SBNewConfig, &QToolButton::clicked, this, [this] { SBNewConfigClick(SBNewConfig); });
+
+    // Commands whose handlers arrive with the file and device work stay disabled
+    // until then, rather than pretending to act.
+    for (QToolButton* b :
+         {SBLoadFile, SBSaveFile, SBMBusParameters, SBReadConfig, SBWriteConfig, SBApplyConfig})
+        b->setEnabled(false);
+}
+
+void TFMain::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu("Файл");
+    QAction* open = file->addAction("Открыть");
+    QAction* save = file->addAction("Сохранить");
+    QAction* saveAs = file->addAction("Сохранить как...");
+    file->addSeparator();
+    N7 = file->addAction("Выход");
+    N7->setObjectName("N7");
+
+    QMenu* config = bar->addMenu("Конфигурация");
+    N8 = config->addAction("Считать");
+    N8->setObjectName("N8");
+    N9 = config->addAction("Записать");
+    N9->setObjectName("N9");
+    N10 = config->addAction("Применить");
+    N10->setObjectName("N10");
+    config->addSeparator();
+    NNew = config->addAction("Новая");
+
+    QAction* link = bar->addAction("Связь");
+    N20 = bar->addAction("Инфо");
+    N20->setObjectName("N20");
+
+    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
+    connect(NNew, &QAction::triggered, this, [this] { SBNewConfigClick(NNew); });
+    for (QAction* a : {open, save, saveAs, N8, N9, N10, link, N20})
+        a->setEnabled(false);
+}
+
+void TFMain::FormCreate() {
+    AdvOfficePager->SetTabVisible(AdvOfficePage1, false);
+    AdvOfficePager->SetTabVisible(AdvOfficePage8, false);
+    AdvOfficePager->SetActivePage(AdvOfficePage2);
+    SBNewConfigClick(nullptr);
+    SetStatusText(kev::VersionText);
+    AdvOfficePage2->FillTimeoutLists();
+    CBNamurMode->setParent(PTop);
+    CBNamurMode->move(250, 8);
+    CBNamurMode->adjustSize();
+    CBNamurMode->show();
+    CBNamurMode->setChecked(ws_.NamurMode);
+    CBNamurModeChangeClick();
+}
+
+void TFMain::SBNewConfigClick(QObject* sender) {
+    AdvOfficePage2->DefaultDevConfig();
+    AdvOfficePage3->DefaultMBSettings();
+    AdvOfficePage9->DefaultInputType();
+    if (ws_.NamurMode)
+        AdvOfficePage9->DefaultNamurInputs();
+    AdvOfficePage7->DefaultCrossBar();
+    AdvOfficePage4->DefaultOutDataBase();
+    AdvOfficePage6->DefaultDispSettings();
+    AdvOfficePage8->DefaultExternalNet();
+    if (sender)
+        SetTitle(QString("[New] - ") + kev::AppTitle);
+    AdvOfficePager->SetActivePage(AdvOfficePage2);
+    SetStatusText(kev::VersionText);
+    ws_.FileNameKnown = false; // the next "Сохранить" asks; the old name is kept
+}
+
+void TFMain::CBNamurModeChangeClick() {
+    ws_.NamurMode = CBNamurMode->isChecked();
+}
+
+void TFMain::N7Click() {
+    // "Выход" ends the program without the close question.
+    QCoreApplication::exit(0);
+}
+
+void TFMain::SBShowPopup(QToolButton* button) {
+    if (QMenu* menu = button->menu())
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TFMain::SetTitle(const QString& title) {
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+}
+
+QString TFMain::ApplicationTitle() const {
+    return QGuiApplication::applicationDisplayName();
+}
+
+void TFMain::SetStatusText(const QString& text) {
+    statusLine_->setText(text);
+}
+
+QString TFMain::StatusText() const {
+    return statusLine_->text();
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    if (dialogs_.Ask(kev::AppTitle, "Завершить работу программы?", Dialogs::Icon::Warning))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}

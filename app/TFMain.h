@@ -1,0 +1,99 @@
+#pragma once
+// The main window: toolbar, menu, the editor pages on left tabs, the title and
+// the status line. It owns no data of its own beyond the controls: the image and
+// its companions live in the Workspace it is given.
+
+#include "app/DeviceExchange.h"
+#include "config/Workspace.h"
+
+#include <QMainWindow>
+
+class Dialogs;
+class DevicePage;
+class ExternalNetPage;
+class InputsPage;
+class OutputsPage;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class SidePager;
+class SignallingPage;
+class SlavePage;
+class StructurePage;
+class SystemPage;
+
+class TFMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 692;
+    static constexpr int ClientHeight = 482; // below the menu bar
+    static constexpr int ToolbarHeight = 33;
+
+    TFMain(kev::Workspace& ws, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // The new-configuration procedure; sender is null at start-up, which keeps the title.
+    void SBNewConfigClick(QObject* sender);
+    void CBNamurModeChangeClick();
+    void N7Click();
+    // Drops a fill button's menu right below the button, left edges aligned.
+    static void SBShowPopup(QToolButton* button);
+
+    // Window title and application title always carry the same text.
+    void SetTitle(const QString& title);
+    QString ApplicationTitle() const;
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+    DeviceExchange Exchange;
+
+    // Toolbar
+    QToolButton* SBNewConfig;
+    QToolButton* SBLoadFile;
+    QToolButton* SBSaveFile;
+    QToolButton* SBMBusParameters;
+    QToolButton* SBReadConfig;
+    QToolButton* SBWriteConfig;
+    QToolButton* SBApplyConfig;
+    QLabel* Label1;
+    QLineEdit* EDeviceAddr;
+    QWidget* PTop;
+
+    // Menu items other code refers to
+    QAction* NNew;
+    QAction* N7;  // "Выход"
+    QAction* N8;  // "Считать"
+    QAction* N9;  // "Записать"
+    QAction* N10; // "Применить"
+    QAction* N20; // "Инфо"
+
+    // Pages, in tab order
+    SidePager* AdvOfficePager;
+    SystemPage* AdvOfficePage1;
+    DevicePage* AdvOfficePage2;
+    SlavePage* AdvOfficePage3;
+    QWidget* AdvOfficePage5; // the hidden input page, never shown
+    InputsPage* AdvOfficePage9;
+    OutputsPage* AdvOfficePage4;
+    StructurePage* AdvOfficePage7;
+    SignallingPage* AdvOfficePage6;
+    ExternalNetPage* AdvOfficePage8;
+
+    QCheckBox* CBNamurMode;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildToolbar();
+    void BuildMenu();
+    void BuildPages();
+    void FormCreate();
+
+    kev::Workspace& ws_;
+    Dialogs& dialogs_;
+    QLabel* statusLine_;
+    bool centred_ = false;
+};

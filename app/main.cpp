@@ -1,0 +1,30 @@
+// The composition root: the edited configuration, the dialogs and the main
+// window are made here and handed to whoever needs them.
+
+#include "app/Dialogs.h"
+#include "app/TFMain.h"
+#include "config/Product.h"
+#include "config/UserError.h"
+#include "config/Workspace.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("kev-config");
+    QApplication::setApplicationDisplayName(kev::AppTitle);
+    QApplication::setFont(QFont("DejaVu Sans", 8));
+
+    kev::Workspace workspace;
+    QtDialogs dialogs;
+    try {
+        TFMain window(workspace, dialogs);
+        dialogs.SetParent(&window);
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        ShowError(dialogs, kev::AppTitle, e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,12 @@
+#include "config/ConfigImage.h"
+
+namespace kev {
+
+std::vector<int> TransferBlocks(bool namurMode) {
+    std::vector<int> blocks{0, 1, 2, 3, 4, 5, 6};
+    if (namurMode)
+        blocks.push_back(10);
+    return blocks;
+}
+
+} // namespace kev

@@ -1,0 +1,7 @@
+#include "pages/SlavePage.h"
+
+#include "config/SlaveSettings.h"
+
+void SlavePage::DefaultMBSettings() {
+    kev::slave::DefaultSlaveSettings(ws_.image);
+}

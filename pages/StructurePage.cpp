@@ -1,0 +1,7 @@
+#include "pages/StructurePage.h"
+
+#include "config/Structure.h"
+
+void StructurePage::DefaultCrossBar() {
+    kev::structure::DefaultStructure(ws_.image);
+}

@@ -1,0 +1,185 @@
+#include "app/SidePager.h"
+#include "app/TFMain.h"
+#include "config/NewConfiguration.h"
+#include "pages/DevicePage.h"
+#include "pages/ExternalNetPage.h"
+#include "pages/OutputsPage.h"
+#include "pages/SystemPage.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+    kev::Workspace ws;
+    ScriptedDialogs dialogs;
+    TFMain window{ws, dialogs};
+};
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+QStringList Seconds(int first, int last, int step) {
+    QStringList items;
+    for (int s = first; s <= last; s += step)
+        items << QString::number(s) + " с"; // U+0441, the Cyrillic es
+    return items;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithTheDefaultsOnTheConfigurationPage) {
+    EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
+    EXPECT_EQ(window.ApplicationTitle(), "KEV Configuration tool");
+    EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
+    EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
+    EXPECT_FALSE(ws.FileNameKnown);
+
+    kev::Workspace fresh;
+    kev::NewConfiguration(fresh);
+    EXPECT_EQ(ws.image, fresh.image);
+    EXPECT_EQ(ws.DeviceFamily, 0);
+}
+
+TEST_F(MainWindowTest, TimeoutListsAreFilledWithSecondsInCyrillic) {
+    const QComboBox* line = window.AdvOfficePage2->CBMBusTimeout;
+    const QComboBox* receipt = window.AdvOfficePage2->CBAutoReceiptTimeout;
+    EXPECT_EQ(Items(line), Seconds(1, 60, 1));
+    EXPECT_EQ(line->currentIndex(), 4);
+    EXPECT_EQ(Items(receipt), Seconds(5, 60, 5));
+    EXPECT_EQ(receipt->currentIndex(), 0);
+    EXPECT_FALSE(Items(receipt).join("").contains('c')) << "a Latin c crept in";
+}
+
+TEST_F(MainWindowTest, NamurCheckBoxStandsUncheckedOnTheToolbar) {
+    EXPECT_EQ(window.CBNamurMode->parentWidget(), window.PTop);
+    EXPECT_EQ(window.CBNamurMode->pos(), QPoint(250, 8));
+    EXPECT_FALSE(window.CBNamurMode->isChecked());
+    EXPECT_FALSE(ws.NamurMode);
+    EXPECT_EQ(window.CBNamurMode->text(), "NAMUR");
+    EXPECT_TRUE(window.CBNamurMode->font().bold());
+}
+
+TEST_F(MainWindowTest, HiddenTabsAreAbsentFromTheStrip) {
+    EXPECT_EQ(
+        window.AdvOfficePager->VisibleCaptions(),
+        (QStringList{"Конфигурация", "ModBus", "Входы", "Выходы", "Структура", "Сигнализация"}));
+    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage1));
+    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage5));
+    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage8));
+}
+
+TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
+    EXPECT_EQ(window.SBNewConfig->toolTip(), "Новая конфигурация");
+    EXPECT_EQ(window.SBLoadFile->toolTip(), "Открыть");
+    EXPECT_EQ(window.SBSaveFile->toolTip(), "Сохранить");
+    EXPECT_EQ(window.SBMBusParameters->toolTip(), "Параметры связи");
+    EXPECT_EQ(window.SBReadConfig->toolTip(), "Считать конфигурацию");
+    EXPECT_EQ(window.SBWriteConfig->toolTip(), "Записать конфигурацию");
+    EXPECT_EQ(window.SBApplyConfig->toolTip(), "Применить изменения");
+    EXPECT_EQ(window.EDeviceAddr->text(), "1");
+    EXPECT_EQ(window.EDeviceAddr->toolTip(), "Адрес устройства в сети");
+
+    QStringList menus;
+    for (QAction* a : window.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Файл", "Конфигурация", "Связь", "Инфо"}));
+    QStringList configItems;
+    for (QAction* a : window.menuBar()->actions()[1]->menu()->actions())
+        configItems << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(configItems, (QStringList{"Считать", "Записать", "Применить", "-", "Новая"}));
+}
+
+TEST_F(MainWindowTest, WindowHasTheFixedClientArea) {
+    window.show();
+    EXPECT_EQ(window.width(), 692);
+    EXPECT_EQ(window.centralWidget()->height() + window.statusBar()->height(), 482);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+// "Новая" from the user sets the title and makes the file name unknown again;
+// at start-up the same procedure keeps the plain title.
+TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
+    ws.image.fill(0x11);
+    ws.FileNameKnown = true;
+    ws.CurrentFileName = "/tmp/panel.cfg";
+    window.SetStatusText("something else");
+    window.AdvOfficePager->SetActivePage(window.AdvOfficePage4);
+
+    QTest::mouseClick(window.SBNewConfig, Qt::LeftButton);
+
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+    EXPECT_EQ(window.ApplicationTitle(), "[New] - KEV Configuration tool");
+    EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
+    EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
+    EXPECT_FALSE(ws.FileNameKnown);
+    EXPECT_EQ(ws.CurrentFileName, "/tmp/panel.cfg");
+    EXPECT_EQ(ws.image[0], 2);
+    EXPECT_EQ(ws.image[300], 0x11); // the external network is not reset
+}
+
+TEST_F(MainWindowTest, NamurModeFollowsTheCheckBoxIntoANewConfiguration) {
+    ws.image[482] = 0xFF;
+    QTest::mouseClick(window.CBNamurMode, Qt::LeftButton);
+    EXPECT_TRUE(ws.NamurMode);
+    window.NNew->trigger();
+    EXPECT_EQ(ws.image[482], 0x00);
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndCancelKeepsTheWindow) {
+    window.show();
+    dialogs.answers = {false};
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool");
+    EXPECT_EQ(dialogs.shown[0].text, "Завершить работу программы?");
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(dialogs.shown[0].question);
+
+    dialogs.answers = {true};
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
+    QTimer::singleShot(0, &window, [this] { window.N7->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(ShowPopup, DropsTheMenuBelowTheButtonLeftAligned) {
+    QWidget host;
+    host.resize(200, 100);
+    auto* button = new QToolButton(&host);
+    button->setGeometry(30, 20, 40, 25);
+    QMenu menu;
+    menu.addAction("x");
+    button->setMenu(&menu);
+    host.show();
+
+    TFMain::SBShowPopup(button);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, 25)));
+    menu.hide();
+
+    auto* plain = new QToolButton(&host);
+    TFMain::SBShowPopup(plain); // a button without a menu does nothing
+}
