@@ -2,9 +2,43 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+SideTab::SideTab(const QString& caption, const QIcon& icon, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(caption);
+    setIcon(icon);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// Icon above caption, both centred; the active tab is drawn as a raised face.
+void SideTab::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect().adjusted(1, 1, -1, -1);
+    if (isChecked()) {
+        p.fillRect(r, pal.color(QPalette::Button));
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    } else if (underMouse() && isEnabled()) {
+        p.fillRect(r, pal.color(QPalette::Button).lighter(104));
+    }
+    const int iconSize = 32;
+    const QFontMetrics fm(font());
+    const int blockHeight = iconSize + 4 + fm.height();
+    const int top = (height() - blockHeight) / 2;
+    icon().paint(&p, QRect((width() - iconSize) / 2, top, iconSize, iconSize), Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(QRect(0, top + iconSize + 4, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+               text());
+}
 
 SidePager::SidePager(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -19,7 +53,7 @@ SidePager::SidePager(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, pal.color(QPalette::Mid).lighter(130));
     stripHolder->setPalette(pal);
     strip_ = new QVBoxLayout(stripHolder);
-    strip_->setContentsMargins(1, 2, 1, 2);
+    strip_->setContentsMargins(0, 2, 0, 2);
     strip_->setSpacing(1);
     strip_->addStretch(1);
 
@@ -34,18 +68,12 @@ SidePager::SidePager(QWidget* parent) : QWidget(parent) {
 }
 
 void SidePager::AddPage(QWidget* page, const QString& caption, const QIcon& icon) {
-    auto* button = new QToolButton(this);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFixedSize(TabWidth - 2, TabHeight);
+    auto* button = new SideTab(caption, icon, this);
+    button->setFixedSize(TabWidth, TabHeight);
     group_->addButton(button);
     strip_->insertWidget(strip_->count() - 1, button);
     stack_->addWidget(page);
-    connect(button, &QToolButton::clicked, this, [this, page] { SetActivePage(page); });
+    connect(button, &QAbstractButton::clicked, this, [this, page] { SetActivePage(page); });
     tabs_.push_back({page, button});
 }
 
@@ -56,7 +84,7 @@ const SidePager::Tab* SidePager::Find(QWidget* page) const {
     return nullptr;
 }
 
-QToolButton* SidePager::TabOf(QWidget* page) const {
+QAbstractButton* SidePager::TabOf(QWidget* page) const {
     const Tab* t = Find(page);
     return t ? t->button : nullptr;
 }

@@ -7,10 +7,21 @@
 #include <QWidget>
 #include <vector>
 
+#include <QAbstractButton>
+
 class QButtonGroup;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
+
+// One tab of the strip: its icon above its caption.
+class SideTab : public QAbstractButton {
+    Q_OBJECT
+public:
+    SideTab(const QString& caption, const QIcon& icon, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 class SidePager : public QWidget {
     Q_OBJECT
@@ -30,12 +41,12 @@ public:
 
     // Captions of the tabs the user can see, top to bottom.
     QStringList VisibleCaptions() const;
-    QToolButton* TabOf(QWidget* page) const;
+    QAbstractButton* TabOf(QWidget* page) const;
 
 private:
     struct Tab {
         QWidget* page;
-        QToolButton* button;
+        QAbstractButton* button;
     };
     const Tab* Find(QWidget* page) const;
 

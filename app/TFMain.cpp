@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/SidePager.h"
+#include "app/TabIcons.h"
 #include "config/Product.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
@@ -95,17 +96,18 @@ void TFMain::BuildPages() {
     AdvOfficePage6 = new SignallingPage(ws_);
     AdvOfficePage8 = new ExternalNetPage;
 
-    QStyle* s = style();
+    using tabicons::Make;
+    using tabicons::Picture;
     SidePager* p = AdvOfficePager;
-    p->AddPage(AdvOfficePage1, "SYSTEM", s->standardIcon(QStyle::SP_MessageBoxWarning));
-    p->AddPage(AdvOfficePage2, "Конфигурация", s->standardIcon(QStyle::SP_ComputerIcon));
-    p->AddPage(AdvOfficePage3, "ModBus", s->standardIcon(QStyle::SP_DriveNetIcon));
-    p->AddPage(AdvOfficePage5, "Входы", s->standardIcon(QStyle::SP_DialogYesButton));
-    p->AddPage(AdvOfficePage9, "Входы", s->standardIcon(QStyle::SP_DialogYesButton));
-    p->AddPage(AdvOfficePage4, "Выходы", s->standardIcon(QStyle::SP_MediaPlay));
-    p->AddPage(AdvOfficePage7, "Структура", s->standardIcon(QStyle::SP_FileDialogListView));
-    p->AddPage(AdvOfficePage6, "Сигнализация", s->standardIcon(QStyle::SP_DialogHelpButton));
-    p->AddPage(AdvOfficePage8, "Внешняя сеть", s->standardIcon(QStyle::SP_DirLinkIcon));
+    p->AddPage(AdvOfficePage1, "SYSTEM", Make(Picture::System));
+    p->AddPage(AdvOfficePage2, "Конфигурация", Make(Picture::Device));
+    p->AddPage(AdvOfficePage3, "ModBus", Make(Picture::Slave));
+    p->AddPage(AdvOfficePage5, "Входы", Make(Picture::Inputs));
+    p->AddPage(AdvOfficePage9, "Входы", Make(Picture::Inputs));
+    p->AddPage(AdvOfficePage4, "Выходы", Make(Picture::Outputs));
+    p->AddPage(AdvOfficePage7, "Структура", Make(Picture::Structure));
+    p->AddPage(AdvOfficePage6, "Сигнализация", Make(Picture::Signalling));
+    p->AddPage(AdvOfficePage8, "Внешняя сеть", Make(Picture::Network));
     // The hidden input page has no tab for the whole run.
     p->SetTabVisible(AdvOfficePage5, false);
     p->SetTabEnabled(AdvOfficePage5, false);
