@@ -1,0 +1,224 @@
+#include "config/ConfigFile.h"
+
+#include "config/CheckWords.h"
+#include "config/UserError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace kev::file {
+
+namespace {
+
+const char* const VersionMismatch = "Несоответствие версии файла и программатора, файл v";
+const char* const Damaged = "Файл конфигурации поврежден";
+
+std::int32_t ReadInt32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void PutLittleEndian(std::uint8_t* p, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::string SystemError(const char* what, const std::string& path, int err) {
+    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
+}
+
+// Days from 30 December 1899 to the given civil date (proleptic Gregorian).
+long DaysFromEpoch1899(int year, unsigned month, unsigned day) {
+    using namespace std::chrono;
+    const sys_days date =
+        std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
+    const sys_days epoch = std::chrono::year{1899} / December / 30;
+    return (date - epoch).count();
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const ImportQuestion& ask) {
+    if (size == SizeOfV120)
+        throw UserError(std::string(VersionMismatch) + "1.20");
+    if (size == SizeOfV130)
+        throw UserError(std::string(VersionMismatch) + "1.30");
+    // A short file would leave part of the image undefined: it is damaged.
+    if (size < FileSize)
+        throw UserError(Damaged);
+
+    OpenedFile opened;
+    const std::int32_t version = ReadInt32(data + VersionOffset);
+    if (version == ImportVersion) {
+        if (!ask())
+            throw SilentAbort();
+        opened.imported = true;
+    } else if (version != CurrentVersion) {
+        throw UserError(std::string(VersionMismatch) + std::to_string(version / 100) + "." +
+                        std::to_string(version % 100));
+    }
+    std::copy_n(data + HeaderSize, ImageSize, opened.image.begin());
+    if (!VerifyCheckWords(opened.image))
+        throw UserError(Damaged);
+    opened.family = static_cast<std::int8_t>(data[FamilyOffset]);
+    return opened;
+}
+
+OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask) {
+    const char* const cannotOpen = "Не удается открыть файл";
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw UserError(SystemError(cannotOpen, path, errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw UserError(SystemError(cannotOpen, path, errno));
+    if (S_ISDIR(st.st_mode))
+        throw UserError(SystemError(cannotOpen, path, EISDIR));
+
+    // Bytes after the image are ignored; one more is read only to know the file is longer.
+    std::vector<std::uint8_t> bytes(FileSize + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw UserError(SystemError("Не удается прочитать файл", path, errno));
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    // The size tests look at the file's real size, as a longer file is not short.
+    const std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : got;
+    return ParseConfigFile(bytes.data(), std::min(size, got), ask);
+}
+
+FileBytes BuildConfigFile(const ConfigImage& image, std::int32_t family, double savedAt) {
+    FileBytes bytes{};
+    PutLittleEndian(bytes.data() + VersionOffset, static_cast<std::uint32_t>(CurrentVersion), 4);
+    std::uint64_t savedAtBits = 0;
+    static_assert(sizeof savedAtBits == sizeof savedAt);
+    std::memcpy(&savedAtBits, &savedAt, sizeof savedAt);
+    PutLittleEndian(bytes.data() + SavedAtOffset, savedAtBits, 8);
+    bytes[FamilyOffset] = static_cast<std::uint8_t>(family & 0xFF);
+    std::copy(image.begin(), image.end(), bytes.begin() + HeaderSize);
+    return bytes;
+}
+
+double SavedAtNow(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch() %
+                                                                          std::chrono::seconds(1))
+                        .count();
+    const long days = DaysFromEpoch1899(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const double dayMs =
+        ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 + double(ms);
+    return double(days) + dayMs / 86'400'000.0;
+}
+
+void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const char* const cannotCreate = "Не удается создать файл";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Write through a link to the file it names, not over the link itself.
+    fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : fs::path(path);
+    if (ec)
+        target = path;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    Fd fd(::mkstemp(tmpl.data()));
+    if (fd.get() < 0)
+        throw UserError(SystemError(cannotCreate, path, errno));
+    auto fail = [&](int err) {
+        ::unlink(tmpl.c_str());
+        throw UserError(SystemError(cannotCreate, path, err));
+    };
+
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.get(), mode) != 0)
+        fail(errno);
+
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd.get(), data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0)
+        fail(errno);
+    if (::close(fd.release()) != 0)
+        fail(errno);
+    if (::rename(tmpl.c_str(), target.c_str()) != 0)
+        fail(errno);
+    // Make the rename itself durable.
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0)
+        ::fsync(dirFd.get());
+}
+
+OpenedFile OpenConfiguration(Workspace& ws, const std::string& path, const ImportQuestion& ask) {
+    OpenedFile opened = ReadConfigFile(path, ask);
+    ws.DeviceFamily = opened.family;
+    ws.image = opened.image;
+    if (opened.imported) {
+        ws.FileNameKnown = false; // the next save asks and writes the current format
+    } else {
+        ws.CurrentFileName = path;
+        ws.FileNameKnown = true;
+    }
+    return opened;
+}
+
+void SaveConfiguration(Workspace& ws, const std::string& path) {
+    PutCheckWords(ws.image);
+    const FileBytes bytes = BuildConfigFile(ws.image, ws.DeviceFamily, SavedAtNow());
+    WriteFileAtomically(path, bytes.data(), bytes.size());
+    ws.CurrentFileName = path;
+    ws.FileNameKnown = true;
+}
+
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace kev::file

@@ -1,0 +1,62 @@
+#pragma once
+// The .cfg file: a 32-byte header (format version, save time, device family,
+// reserved zeros) followed by the 488-byte image exactly as held in memory.
+
+#include "config/ConfigImage.h"
+#include "config/Workspace.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kev::file {
+
+inline constexpr std::int32_t CurrentVersion = 170; // tool version 1.70
+inline constexpr std::int32_t ImportVersion = 160;  // read as it is, after a question
+inline constexpr std::size_t HeaderSize = 32;
+inline constexpr std::size_t FileSize = HeaderSize + ImageSize; // 520
+inline constexpr std::size_t SizeOfV120 = 275;                  // rejected by size alone
+inline constexpr std::size_t SizeOfV130 = 470;
+
+inline constexpr std::size_t VersionOffset = 0;
+inline constexpr std::size_t SavedAtOffset = 4; // days since 30.12.1899, local time
+inline constexpr std::size_t FamilyOffset = 12;
+
+using FileBytes = std::array<std::uint8_t, FileSize>;
+
+struct OpenedFile {
+    ConfigImage image{};
+    std::int32_t family = 0;
+    bool imported = false; // a version-1.60 file
+};
+
+// Answers the import question for a version-1.60 file; false cancels silently.
+using ImportQuestion = std::function<bool()>;
+
+// Applies the open checks in their order: size, version (asking about an
+// import), check words. Raises UserError with the user's message, SilentAbort
+// when the import is declined.
+OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const ImportQuestion& ask);
+OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask);
+
+// The header and the image as they go to disk; the image's check words must be in place.
+FileBytes BuildConfigFile(const ConfigImage& image, std::int32_t family, double savedAt);
+
+// Local date and time as a day count since 30 December 1899, millisecond resolution.
+double SavedAtNow(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// Replaces path only once the new content is safely on disk: the old file
+// survives any failure. Raises UserError naming the file.
+void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// Opening and saving as the tool does it, on the workspace: what the title and
+// the next "Сохранить" depend on is updated only on success.
+OpenedFile OpenConfiguration(Workspace& ws, const std::string& path, const ImportQuestion& ask);
+void SaveConfiguration(Workspace& ws, const std::string& path);
+
+// The file's name without its folder, as the title shows it.
+std::string BaseName(const std::string& path);
+
+} // namespace kev::file
