@@ -2,6 +2,7 @@
 
 #include "config/UserError.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -11,6 +12,8 @@ QMessageBox::Icon ToBoxIcon(Dialogs::Icon icon) {
         return QMessageBox::Warning;
     case Dialogs::Icon::Error:
         return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
     case Dialogs::Icon::Information:
         break;
     }
@@ -22,9 +25,9 @@ void ShowError(Dialogs& dialogs, const QString& caption, const std::string& mess
     dialogs.Tell(caption, QString::fromStdString(kev::WithFullStop(message)), Dialogs::Icon::Error);
 }
 
-bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon) {
+bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon, Default button) {
     QMessageBox box(ToBoxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent_);
-    box.setDefaultButton(QMessageBox::Cancel);
+    box.setDefaultButton(button == Default::Ok ? QMessageBox::Ok : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
@@ -32,4 +35,33 @@ bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon) {
 void QtDialogs::Tell(const QString& caption, const QString& text, Icon icon) {
     QMessageBox box(ToBoxIcon(icon), caption, text, QMessageBox::Ok, parent_);
     box.exec();
+}
+
+namespace {
+const QStringList ConfigFileFilters{"Файлы конфигурации (*.cfg)", "Все файлы (*.*)"};
+
+QString RunFileDialog(QFileDialog& dialog) {
+    dialog.setNameFilters(ConfigFileFilters);
+    dialog.selectNameFilter(ConfigFileFilters.front());
+    dialog.setDefaultSuffix("cfg");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+} // namespace
+
+QString QtDialogs::OpenFileName() {
+    QFileDialog dialog(parent_, "Открыть");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog);
+}
+
+QString QtDialogs::SaveFileName(const QString& suggestedName) {
+    QFileDialog dialog(parent_, "Сохранить как");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile); // overwriting is confirmed by the dialog
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
+    return RunFileDialog(dialog);
 }

@@ -9,14 +9,20 @@ class QWidget;
 
 class Dialogs {
 public:
-    enum class Icon { Information, Warning, Error };
+    enum class Icon { Information, Question, Warning, Error };
+    enum class Default { Ok, Cancel };
 
     virtual ~Dialogs() = default;
 
-    // A question with OK and Cancel, Cancel being the default. True for OK.
-    virtual bool Ask(const QString& caption, const QString& text, Icon icon) = 0;
+    // A question with OK and Cancel. True for OK.
+    virtual bool Ask(const QString& caption, const QString& text, Icon icon, Default button) = 0;
     // A message with one OK button.
     virtual void Tell(const QString& caption, const QString& text, Icon icon) = 0;
+
+    // The file dialogs of the configuration files; an empty result is a cancel.
+    virtual QString OpenFileName() = 0;
+    // Opens with suggestedName; asks before overwriting an existing file.
+    virtual QString SaveFileName(const QString& suggestedName) = 0;
 };
 
 // The application's error box: error icon, OK, and the full-stop rule.
@@ -28,8 +34,10 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    bool Ask(const QString& caption, const QString& text, Icon icon) override;
+    bool Ask(const QString& caption, const QString& text, Icon icon, Default button) override;
     void Tell(const QString& caption, const QString& text, Icon icon) override;
+    QString OpenFileName() override;
+    QString SaveFileName(const QString& suggestedName) override;
 
 private:
     QWidget* parent_;

@@ -3,7 +3,10 @@
 #include "app/Dialogs.h"
 #include "app/SidePager.h"
 #include "app/TabIcons.h"
+#include "config/ConfigFile.h"
 #include "config/Product.h"
+#include "config/UserError.h"
+#include "pages/AddressField.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
 #include "pages/InputsPage.h"
@@ -46,6 +49,10 @@ void Bevel(QWidget* parent, int left) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(left, 4, 4, 24);
+}
+
+QString FileTitle(const std::string& path) {
+    return "[" + QString::fromStdString(kev::file::BaseName(path)) + "] - " + kev::AppTitle;
 }
 
 } // namespace
@@ -145,20 +152,22 @@ void TFMain::BuildToolbar() {
     Label1->move(EDeviceAddr->x() - 8 - Label1->width(), 9);
 
     connect(SBNewConfig, &QToolButton::clicked, this, [this] { SBNewConfigClick(SBNewConfig); });
+    connect(SBLoadFile, &QToolButton::clicked, this, [this] { SBLoadFileClick(); });
+    connect(SBSaveFile, &QToolButton::clicked, this, [this] { SBSaveFileClick(SBSaveFile); });
+    AttachSlaveAddressHandlers(EDeviceAddr);
 
     // Commands whose handlers arrive with the file and device work stay disabled
     // until then, rather than pretending to act.
-    for (QToolButton* b :
-         {SBLoadFile, SBSaveFile, SBMBusParameters, SBReadConfig, SBWriteConfig, SBApplyConfig})
+    for (QToolButton* b : {SBMBusParameters, SBReadConfig, SBWriteConfig, SBApplyConfig})
         b->setEnabled(false);
 }
 
 void TFMain::BuildMenu() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("Файл");
-    QAction* open = file->addAction("Открыть");
-    QAction* save = file->addAction("Сохранить");
-    QAction* saveAs = file->addAction("Сохранить как...");
+    NOpen = file->addAction("Открыть");
+    NSave = file->addAction("Сохранить");
+    NSaveAs = file->addAction("Сохранить как...");
     file->addSeparator();
     N7 = file->addAction("Выход");
     N7->setObjectName("N7");
@@ -179,7 +188,10 @@ void TFMain::BuildMenu() {
 
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
     connect(NNew, &QAction::triggered, this, [this] { SBNewConfigClick(NNew); });
-    for (QAction* a : {open, save, saveAs, N8, N9, N10, link, N20})
+    connect(NOpen, &QAction::triggered, this, [this] { SBLoadFileClick(); });
+    connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
+    connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
+    for (QAction* a : {N8, N9, N10, link, N20})
         a->setEnabled(false);
 }
 
@@ -215,6 +227,60 @@ void TFMain::SBNewConfigClick(QObject* sender) {
     ws_.FileNameKnown = false; // the next "Сохранить" asks; the old name is kept
 }
 
+void TFMain::RunCommand(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const kev::SilentAbort&) {
+    } catch (const std::exception& e) {
+        ShowError(dialogs_, ApplicationTitle(), e.what());
+    }
+}
+
+void TFMain::RefreshPagesFromFile() {
+    AdvOfficePage2->GetDevConfig();
+    AdvOfficePage3->GetMBusSettings();
+}
+
+void TFMain::SBLoadFileClick() {
+    RunCommand([this] {
+        const QString path = dialogs_.OpenFileName();
+        if (path.isEmpty())
+            return;
+        const auto opened = kev::file::OpenConfiguration(ws_, path.toStdString(), [this] {
+            return dialogs_.Ask(kev::AppTitle, "  Импортировать файл версии 1.60?     ",
+                                Dialogs::Icon::Question, Dialogs::Default::Ok);
+        });
+        AdvOfficePager->SetActivePage(AdvOfficePage2);
+        RefreshPagesFromFile();
+        if (opened.imported)
+            SetTitle(QString("[Import] - ") + kev::AppTitle);
+        else
+            SetTitle(FileTitle(ws_.CurrentFileName));
+        SetStatusText(kev::VersionText);
+    });
+}
+
+void TFMain::SBSaveAsFileClick(QObject* sender) {
+    RunCommand([this, sender] {
+        if (sender) {
+            const QString chosen = dialogs_.SaveFileName(saveDialogName_);
+            if (chosen.isEmpty())
+                return;
+            saveDialogName_ = chosen;
+        } else {
+            saveDialogName_ = QString::fromStdString(ws_.CurrentFileName);
+        }
+        AdvOfficePage2->SetDevConfig();
+        AdvOfficePage3->SetMBusSettings();
+        kev::file::SaveConfiguration(ws_, saveDialogName_.toStdString());
+        SetTitle(FileTitle(ws_.CurrentFileName));
+    });
+}
+
+void TFMain::SBSaveFileClick(QObject* sender) {
+    SBSaveAsFileClick(ws_.FileNameKnown ? nullptr : sender);
+}
+
 void TFMain::CBNamurModeChangeClick() {
     ws_.NamurMode = CBNamurMode->isChecked();
 }
@@ -247,7 +313,8 @@ QString TFMain::StatusText() const {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
-    if (dialogs_.Ask(kev::AppTitle, "Завершить работу программы?", Dialogs::Icon::Warning))
+    if (dialogs_.Ask(kev::AppTitle, "Завершить работу программы?", Dialogs::Icon::Warning,
+                     Dialogs::Default::Cancel))
         event->accept();
     else
         event->ignore();

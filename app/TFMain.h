@@ -7,6 +7,7 @@
 #include "config/Workspace.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class Dialogs;
 class DevicePage;
@@ -36,6 +37,10 @@ public:
     // The new-configuration procedure; sender is null at start-up, which keeps the title.
     void SBNewConfigClick(QObject* sender);
     void CBNamurModeChangeClick();
+    void SBLoadFileClick();
+    // With a sender the user picks the file; without one it is CurrentFileName.
+    void SBSaveAsFileClick(QObject* sender);
+    void SBSaveFileClick(QObject* sender);
     void N7Click();
     // Drops a fill button's menu right below the button, left edges aligned.
     static void SBShowPopup(QToolButton* button);
@@ -62,6 +67,9 @@ public:
 
     // Menu items other code refers to
     QAction* NNew;
+    QAction* NOpen;
+    QAction* NSave;
+    QAction* NSaveAs;
     QAction* N7;  // "Выход"
     QAction* N8;  // "Считать"
     QAction* N9;  // "Записать"
@@ -91,9 +99,14 @@ private:
     void BuildMenu();
     void BuildPages();
     void FormCreate();
+    // Runs a command that talks to no panel; its failure goes to the error box.
+    void RunCommand(const std::function<void()>& body);
+    // After the image was replaced from a file.
+    void RefreshPagesFromFile();
 
     kev::Workspace& ws_;
     Dialogs& dialogs_;
     QLabel* statusLine_;
     bool centred_ = false;
+    QString saveDialogName_; // the save dialog opens with the name last given to it
 };

@@ -50,6 +50,25 @@ std::vector<std::string> ReceiptTimeoutItems();
 inline constexpr int DefaultLineTimeoutItem = 4;    // 5 seconds
 inline constexpr int DefaultReceiptTimeoutItem = 0; // 5 seconds
 
+// The first variant row whose module counts and window count match bytes 0..2
+// and whose family matches; -1 when none does (every КЕВ-09 panel).
+int FindVariantRow(const ConfigImage& image, std::int32_t family);
+// Stores the row's module and window counts and takes its family.
+void ApplyVariant(Workspace& ws, int row);
+// "32 окна", "24 окна", "16 окон"; empty for a count no panel has.
+std::string WindowText(int windowCount);
+
+bool TestOption(const ConfigImage& image, OptionBit bit);
+void SetOption(ConfigImage& image, OptionBit bit, bool on); // the other seven bits stay
+
+// The list item that shows a stored time-out (0 = off is not asked); -1 when no
+// item can show it.
+int LineTimeoutItem(std::uint8_t seconds);
+int ReceiptTimeoutItem(std::uint8_t seconds); // 7 shows the 5-second item
+// What the controls store: off, or the chosen item's seconds (-1 = none chosen stores 0).
+std::uint8_t LineTimeoutToStore(bool on, int item);
+std::uint8_t ReceiptTimeoutToStore(bool on, const std::string& itemText);
+
 // Variant row 0, options "fixed" only, both time-outs off, bytes 7..19 zero,
 // family 0. Byte 4 and bits 4..7 of the option byte stay as they are.
 void DefaultDeviceOptions(Workspace& ws);

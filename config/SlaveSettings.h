@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kev::slave {
 
@@ -48,6 +49,24 @@ constexpr bool SpeedCodesFollowTheClock() {
     return true;
 }
 static_assert(SpeedCodesFollowTheClock());
+
+// The speed row whose code matches; -1 for a code the table lacks.
+int SpeedRowOfCode(std::uint8_t code);
+
+enum class Parity { None, Even, Odd, Unknown }; // Unknown: bits 4..5 hold 01
+bool HasTwoStopBits(std::uint8_t lineFormat);
+Parity ParityOf(std::uint8_t lineFormat);
+// Only the stop-bit and parity bits survive; the others are written as 0.
+std::uint8_t LineFormat(bool twoStopBits, Parity parity);
+
+// Stores what the page holds; offsets 27 and 28 are carried through.
+void StoreSlaveSettings(ConfigImage& image, std::uint8_t address, int speedRow,
+                        std::uint8_t lineFormat);
+
+// The integer at the start of an address text (0 when there is none), and the
+// text the field must show instead when it lies outside 1..255 ("" to keep it).
+long LeadingNumber(const std::string& text);
+std::string CorrectedAddressText(const std::string& text);
 
 // Address 1, 9600 baud, two stop bits, no parity, bytes 27 and 28 zero.
 void DefaultSlaveSettings(ConfigImage& image);

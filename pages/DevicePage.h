@@ -1,12 +1,16 @@
 #pragma once
-// "Конфигурация": block 0, the model variant and the general options.
+// "Конфигурация": block 0, the model variant and the general options. The
+// variant and the option boxes write the image at once; the two time-outs wait
+// for SetDevConfig, which runs before a write to a panel or a save.
 
 #include "config/Workspace.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 class DevicePage : public QWidget {
     Q_OBJECT
@@ -16,12 +20,36 @@ public:
     // Run by the main window while it is created.
     void FillTimeoutLists();
 
+    void GetDevConfig();
+    void SetDevConfig();
     void DefaultDevConfig();
 
+    void CBConfigChange(int row);
+
+    // Pages that follow this one: the signalling layout follows the window
+    // count, the hidden input page follows the Modbus master option.
+    std::function<void()> GetDispSettings = [] {};
+    std::function<void()> GetInputType = [] {};
+
+    QComboBox* CBConfig;
+    QLabel* STConfig;
+    QLabel* STWindow;
+    QCheckBox* CBFixConfig;
+    QCheckBox* CBLineControl;
+    QLabel* Label11;
     QComboBox* CBMBusTimeout;
+    QCheckBox* CBAutoReceipt;
+    QLabel* Label9;
     QComboBox* CBAutoReceiptTimeout;
-    QCheckBox* CBNamurMode; // declared here, moved onto the toolbar at start
+    QCheckBox* CBExtUnsetOnly;
+    QCheckBox* CBAutoUnset;
+    QCheckBox* CBMBusMaster; // never shown
+    QCheckBox* CBNamurMode;  // declared here, moved onto the toolbar at start
 
 private:
+    void ShowVariantTexts(int row);
+    void EnableLineTimeout(bool on);
+    void EnableReceiptTimeout(bool on);
+
     kev::Workspace& ws_;
 };

@@ -1,16 +1,37 @@
 #pragma once
-// "ModBus": block 1, the panel's own slave address, speed and line format.
+// "ModBus": block 1, the panel's own slave address, speed and line format. The
+// controls are stored only by SetMBusSettings, before a write or a save.
 
 #include "config/Workspace.h"
 
 #include <QWidget>
 
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
 class SlavePage : public QWidget {
     Q_OBJECT
 public:
-    SlavePage(kev::Workspace& ws, QWidget* parent = nullptr) : QWidget(parent), ws_(ws) {}
+    SlavePage(kev::Workspace& ws, QWidget* parent = nullptr);
 
+    void GetMBusSettings();
+    void SetMBusSettings();
     void DefaultMBSettings();
+
+    QLabel* Label2;
+    QLineEdit* ENetAddress;
+    QLabel* Label3;
+    QComboBox* CBBaudRate;
+    QGroupBox* AGBStopBits;
+    QRadioButton* RBTwoStopBits;
+    QRadioButton* RBOneStopBits;
+    QGroupBox* AGBParity;
+    QRadioButton* RBNoParity;
+    QRadioButton* RBEvenParity;
+    QRadioButton* RBOddParity;
 
 private:
     kev::Workspace& ws_;

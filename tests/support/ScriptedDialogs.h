@@ -4,6 +4,8 @@
 
 #include "app/Dialogs.h"
 
+#include <QStringList>
+
 #include <deque>
 #include <vector>
 
@@ -13,13 +15,32 @@ struct ScriptedDialogs : Dialogs {
         QString text;
         Icon icon;
         bool question;
+        Default button = Default::Cancel;
     };
 
     std::deque<bool> answers; // the next question's answer; Cancel when none is left
     std::vector<Shown> shown;
+    std::deque<QString> fileNames; // the next file dialog's choice; a cancel when none is left
+    QStringList fileDialogs;       // "open", or "save:" and the name it opened with
 
-    bool Ask(const QString& caption, const QString& text, Icon icon) override {
-        shown.push_back({caption, text, icon, true});
+    QString NextFileName() {
+        if (fileNames.empty())
+            return {};
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+    QString OpenFileName() override {
+        fileDialogs << "open";
+        return NextFileName();
+    }
+    QString SaveFileName(const QString& suggestedName) override {
+        fileDialogs << "save:" + suggestedName;
+        return NextFileName();
+    }
+
+    bool Ask(const QString& caption, const QString& text, Icon icon, Default button) override {
+        shown.push_back({caption, text, icon, true, button});
         if (answers.empty())
             return false;
         const bool answer = answers.front();
