@@ -1,0 +1,144 @@
+#include "config/ConfigFile.h"
+#include "config/NewConfiguration.h"
+#include "pages/DevicePage.h"
+#include "pages/SlavePage.h"
+#include "support/MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <fstream>
+
+namespace {
+
+struct FileCommandsTest : MainWindowFixture {
+    QTemporaryDir dir;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void SaveAs(const QString& path) {
+        dialogs.fileNames = {path};
+        window.NSaveAs->trigger();
+    }
+    void Open(const QString& path) {
+        dialogs.fileNames = {path};
+        window.SBLoadFile->click();
+    }
+};
+
+} // namespace
+
+// What the pages showed comes back after a save and an open; the pending
+// controls (time-outs, slave settings) are stored by the save.
+TEST_F(FileCommandsTest, EditedPagesSurviveSaveAndOpen) {
+    DevicePage& dev = *window.AdvOfficePage2;
+    dev.CBConfig->setCurrentIndex(4);
+    emit dev.CBConfig->activated(4);
+    dev.CBLineControl->click();
+    dev.CBMBusTimeout->setCurrentIndex(9);
+    dev.CBAutoUnset->click();
+    window.AdvOfficePage3->ENetAddress->setText("17");
+    window.AdvOfficePage3->CBBaudRate->setCurrentIndex(5);
+
+    SaveAs(Path("edited.cfg"));
+    EXPECT_EQ(window.windowTitle(), "[edited.cfg] - KEV Configuration tool");
+    EXPECT_TRUE(ws.FileNameKnown);
+    EXPECT_EQ(ws.image[5], 10);
+    EXPECT_EQ(ws.image[22], 17);
+    const kev::ConfigImage saved = ws.image;
+
+    window.SBNewConfig->click();
+    EXPECT_EQ(dev.CBConfig->currentText(), "КЕВ-07");
+    Open(Path("edited.cfg"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
+    EXPECT_EQ(ws.image, saved);
+    EXPECT_EQ(window.windowTitle(), "[edited.cfg] - KEV Configuration tool");
+    EXPECT_EQ(window.ApplicationTitle(), window.windowTitle());
+    EXPECT_EQ(dev.CBConfig->currentText(), "КЕВ-07-06");
+    EXPECT_TRUE(dev.CBLineControl->isChecked());
+    EXPECT_EQ(dev.CBMBusTimeout->currentText(), "10 с");
+    EXPECT_TRUE(dev.CBAutoUnset->isChecked());
+    EXPECT_EQ(window.AdvOfficePage3->ENetAddress->text(), "17");
+    EXPECT_EQ(window.AdvOfficePage3->CBBaudRate->currentIndex(), 5);
+    EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
+}
+
+TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhenNoneIsKnown) {
+    window.SBSaveFile->click(); // right after start: the dialog, cancelled
+    EXPECT_EQ(dialogs.fileDialogs, QStringList{"save:"});
+    EXPECT_FALSE(ws.FileNameKnown);
+    EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
+
+    dialogs.fileNames = {Path("a.cfg")};
+    window.SBSaveFile->click();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2);
+    window.SBSaveFile->click(); // known now: silent
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2);
+
+    window.NNew->trigger(); // a new configuration asks again, with the last name
+    window.NSave->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.last(), "save:" + Path("a.cfg"));
+}
+
+TEST_F(FileCommandsTest, ImportAsksAndCancelIsSilent) {
+    kev::Workspace old;
+    kev::NewConfiguration(old);
+    old.image[0] = 1;
+    kev::file::SaveConfiguration(old, Path("v160.cfg").toStdString());
+    {
+        std::fstream f(Path("v160.cfg").toStdString(),
+                       std::ios::in | std::ios::out | std::ios::binary);
+        f.put(char(160)); // version 160, the rest of the file as it was
+    }
+    const kev::ConfigImage before = ws.image;
+    SaveAs(Path("current.cfg"));
+    const QString title = window.windowTitle();
+
+    dialogs.answers = {false};
+    Open(Path("v160.cfg"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "  Импортировать файл версии 1.60?     ");
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(dialogs.shown[0].button, Dialogs::Default::Ok);
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(ws.image[0], before[0]);
+
+    dialogs.answers = {true};
+    Open(Path("v160.cfg"));
+    EXPECT_EQ(dialogs.shown.size(), 2u) << "an error was shown";
+    EXPECT_EQ(window.windowTitle(), "[Import] - KEV Configuration tool");
+    EXPECT_EQ(ws.image[0], 1);
+    EXPECT_FALSE(ws.FileNameKnown);
+    EXPECT_EQ(ws.CurrentFileName, Path("current.cfg").toStdString());
+
+    window.SBSaveFile->click(); // asks for a name and writes the current format
+    EXPECT_EQ(dialogs.fileDialogs.last().left(5), "save:");
+}
+
+TEST_F(FileCommandsTest, DamagedFileIsReportedAndChangesNothing) {
+    SaveAs(Path("good.cfg"));
+    {
+        std::fstream f(Path("good.cfg").toStdString(),
+                       std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(32 + 3);
+        f.put(char(0x7E));
+    }
+    window.NNew->trigger();
+    const kev::ConfigImage before = ws.image;
+    Open(Path("good.cfg"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Файл конфигурации поврежден.");
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(dialogs.shown[0].caption, "[New] - KEV Configuration tool");
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+    EXPECT_EQ(ws.image, before);
+    EXPECT_FALSE(ws.FileNameKnown);
+}
+
+TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
+    window.SBLoadFile->click();
+    EXPECT_EQ(dialogs.fileDialogs, QStringList{"open"});
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
+}

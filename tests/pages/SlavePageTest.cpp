@@ -1,0 +1,97 @@
+#include "pages/SlavePage.h"
+#include "support/MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+struct SlavePageTest : MainWindowFixture {
+    SlavePage& page = *window.AdvOfficePage3;
+    kev::ConfigImage& im = ws.image;
+
+    std::vector<std::uint8_t> Block() const { return {im.begin() + 22, im.begin() + 29}; }
+};
+
+} // namespace
+
+TEST_F(SlavePageTest, DefaultsShowAndStoreTheFactorySettings) {
+    EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 0x2F, 0x08, 0x73, 0x06, 0x00, 0x00}));
+    EXPECT_EQ(page.ENetAddress->text(), "1");
+    EXPECT_EQ(page.CBBaudRate->currentText(), "9600     бод");
+    EXPECT_TRUE(page.RBTwoStopBits->isChecked());
+    EXPECT_TRUE(page.RBNoParity->isChecked());
+}
+
+TEST_F(SlavePageTest, SetStoresSpeedStopBitsAndParity) {
+    const struct {
+        int speed;
+        QRadioButton* stop;
+        QRadioButton* parity;
+        std::uint8_t code, format;
+    } cases[] = {
+        {6, page.RBOneStopBits, page.RBOddParity, 3, 0x30},
+        {0, page.RBTwoStopBits, page.RBEvenParity, 47, 0x28},
+        {4, page.RBOneStopBits, page.RBNoParity, 11, 0x00},
+    };
+    for (const auto& c : cases) {
+        page.CBBaudRate->setCurrentIndex(c.speed);
+        c.stop->setChecked(true);
+        c.parity->setChecked(true);
+        page.SetMBusSettings();
+        EXPECT_EQ(im[23], c.code);
+        EXPECT_EQ(im[24], c.format);
+        EXPECT_EQ(im[25], 0x73);
+        EXPECT_EQ(im[26], 0x06);
+    }
+}
+
+// Codes and bits the page has no control for leave the controls as they were,
+// and a following Set replaces them with the controls' values.
+TEST_F(SlavePageTest, UnknownSpeedAndParityKeepTheSelection) {
+    page.CBBaudRate->setCurrentIndex(2);
+    page.RBEvenParity->setChecked(true);
+    im[23] = 0;
+    im[24] = 0x10 | 0xC7; // parity bits 01, and junk in the bits that are not used
+    im[27] = 0x5A;
+    im[28] = 0xA5;
+    page.GetMBusSettings();
+    EXPECT_EQ(page.CBBaudRate->currentIndex(), 2);
+    EXPECT_TRUE(page.RBEvenParity->isChecked());
+    page.SetMBusSettings();
+    EXPECT_EQ(im[23], 23);
+    EXPECT_EQ(im[24], 0x20); // bit 3 of 0xD7 is clear: one stop bit
+    EXPECT_EQ(im[27], 0x5A); // carried through untouched
+    EXPECT_EQ(im[28], 0xA5);
+}
+
+TEST_F(SlavePageTest, AddressZeroShowsAsOneAndIsStoredAsOne) {
+    im[22] = 0;
+    page.GetMBusSettings();
+    EXPECT_EQ(page.ENetAddress->text(), "1");
+    page.SetMBusSettings();
+    EXPECT_EQ(im[22], 1);
+}
+
+// Both address fields share the handlers: digits and Backspace only, and the
+// text is corrected into 1..255 as soon as it changes.
+TEST_F(SlavePageTest, AddressFieldsTakeDigitsAndStayInRange) {
+    for (QLineEdit* field : {page.ENetAddress, window.EDeviceAddr}) {
+        field->setText("");
+        EXPECT_EQ(field->text(), "1");
+        field->selectAll();
+        QTest::keyClicks(field, "2a-5x");
+        EXPECT_EQ(field->text(), "25");
+        QTest::keyClicks(field, "9");
+        EXPECT_EQ(field->text(), "255") << "259 is above 255";
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), "2");
+        field->setText("007");
+        EXPECT_EQ(field->text(), "007") << "a text in range is left as typed";
+        field->setText("99999999999999999999");
+        EXPECT_EQ(field->text(), "255");
+    }
+}

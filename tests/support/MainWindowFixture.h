@@ -1,0 +1,14 @@
+#pragma once
+// A main window over its own workspace, its questions answered by a script.
+
+#include "app/SidePager.h"
+#include "app/TFMain.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+struct MainWindowFixture : ::testing::Test {
+    kev::Workspace ws;
+    ScriptedDialogs dialogs;
+    TFMain window{ws, dialogs};
+};
