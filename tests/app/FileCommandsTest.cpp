@@ -1,3 +1,4 @@
+#include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 #include "pages/DevicePage.h"
@@ -141,4 +142,17 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
     EXPECT_EQ(dialogs.fileDialogs, QStringList{"open"});
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
+}
+
+// kevcfg new writes what the window saves right after start: the same core
+// defaults, with the pending controls stored as they stand at start.
+TEST_F(FileCommandsTest, SaveRightAfterStartIsTheNewConfiguration) {
+    SaveAs(Path("start.cfg"));
+    kev::Workspace fresh;
+    kev::NewConfiguration(fresh);
+    kev::PutCheckWords(fresh.image);
+    const auto opened =
+        kev::file::ReadConfigFile(Path("start.cfg").toStdString(), [] { return false; });
+    EXPECT_EQ(opened.image, fresh.image);
+    EXPECT_EQ(opened.family, 0);
 }

@@ -1,0 +1,144 @@
+#include "cli/Kevcfg.h"
+#include "config/CheckWords.h"
+#include "config/ConfigFile.h"
+#include "config/NewConfiguration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result Kevcfg(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = kev::cli::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+struct KevcfgTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "kevcli-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    std::vector<char> Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Patch(const std::string& name, std::size_t at, char byte) const {
+        std::fstream f(Path(name), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(at));
+        f.put(byte);
+    }
+};
+
+} // namespace
+
+TEST_F(KevcfgTest, NewWritesTheStartUpConfigurationAsTheWindowSavesIt) {
+    const Result r = Kevcfg({"new", "--output", Path("n.cfg")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const auto bytes = Read("n.cfg");
+    ASSERT_EQ(bytes.size(), 520u);
+    kev::Workspace ws;
+    kev::NewConfiguration(ws);
+    kev::PutCheckWords(ws.image);
+    EXPECT_TRUE(std::equal(ws.image.begin(), ws.image.end(), bytes.begin() + 32,
+                           [](std::uint8_t a, char b) { return a == std::uint8_t(b); }));
+    EXPECT_EQ(std::vector<char>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<char>{char(0xAA), 0, 0, 0}));
+    EXPECT_EQ(bytes[12], 0);
+}
+
+TEST_F(KevcfgTest, CheckIsSilentForGoodFilesAndSaysSoForImports) {
+    Kevcfg({"new", "--output", Path("good.cfg")});
+    Result r = Kevcfg({"check", Path("good.cfg")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out + r.err, "");
+
+    Kevcfg({"new", "--output", Path("old.cfg")});
+    Patch("old.cfg", 0, char(160));
+    r = Kevcfg({"check", Path("old.cfg")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("1.60"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+TEST_F(KevcfgTest, CheckFailsWithTheWindowsMessage) {
+    Kevcfg({"new", "--output", Path("bad.cfg")});
+    Patch("bad.cfg", 32 + 1, 0x33);
+    Result r = Kevcfg({"check", Path("bad.cfg")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Файл конфигурации поврежден.\n");
+    EXPECT_EQ(r.out, "");
+
+    Kevcfg({"new", "--output", Path("v150.cfg")});
+    Patch("v150.cfg", 0, char(150));
+    r = Kevcfg({"check", Path("v150.cfg")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Несоответствие версии файла и программатора, файл v1.50.\n");
+}
+
+TEST_F(KevcfgTest, ShowListsEveryPageInTextAndJson) {
+    kev::Workspace ws;
+    kev::NewConfiguration(ws);
+    ws.image[2] = 16; // КЕВ-07-02 needs 1, 1, 16
+    ws.image[0] = 1;
+    ws.image[5] = 30;
+    ws.image[31] = 0x05;
+    ws.image[107] = 3;
+    kev::file::SaveConfiguration(ws, Path("s.cfg"));
+
+    const Result text = Kevcfg({"show", Path("s.cfg")});
+    EXPECT_EQ(text.code, 0) << text.err;
+    for (const char* line :
+         {"[Конфигурация]\n", "Вариант: КЕВ-07-02\n", "Контроль линии связи: 30 с\n", "[ModBus]\n",
+          "Скорость: 9600 бод\n", "Вход 1: Н.З.\n", "Вход 2: Н.Р.\n", "Вход 3: Н.З.\n",
+          "[Выходы]\n", "[Структура]\n", "Окно 1: Аварийная\n", "Окно 2: Индикация\n",
+          "[Внешняя сеть]\n", "Запросы: 0\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line;
+
+    const Result json = Kevcfg({"show", Path("s.cfg"), "--json"});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_NE(json.out.find("\"Вариант\": \"КЕВ-07-02\""), std::string::npos);
+}
+
+TEST_F(KevcfgTest, UsageErrorsExitTwoAndHelpExitsZero) {
+    const std::vector<std::vector<std::string>> wrong{{},
+                                                      {"frobnicate"},
+                                                      {"new"},
+                                                      {"new", "--output"},
+                                                      {"check"},
+                                                      {"show", "a", "b"},
+                                                      {"show", "a", "--xml"}};
+    for (const auto& args : wrong) {
+        const Result r = Kevcfg(args);
+        EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("Использование"), std::string::npos);
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"new", "--help"}, {"check", "--help"}, {"show", "--help"}}) {
+        const Result r = Kevcfg(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("Использование"), std::string::npos);
+    }
+}
+
+TEST_F(KevcfgTest, NewIntoAMissingFolderFails) {
+    const Result r = Kevcfg({"new", "--output", Path("no/such.cfg")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(Path("no/such.cfg")), std::string::npos);
+}
