@@ -2,6 +2,7 @@
 #include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,8 @@ Result Kevcfg(const std::vector<std::string>& args) {
 }
 
 struct KevcfgTest : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kevcli-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempDir temp;
+    const fs::path dir = temp.path;
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     std::vector<char> Read(const std::string& name) const {

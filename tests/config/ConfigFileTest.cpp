@@ -2,6 +2,7 @@
 #include "config/CheckWords.h"
 #include "config/NewConfiguration.h"
 #include "config/UserError.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct ConfigFileTest : ::testing::Test {
-    fs::path dir;
-
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "kevcfg-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempDir temp;
+    const fs::path dir = temp.path;
 
     fs::path Write(const std::string& name, const Bytes& bytes) {
         const fs::path p = dir / name;
