@@ -1,14 +1,67 @@
 #include "link/TModbus.h"
 
+#include <array>
+
 namespace kev {
+
+namespace {
+
+constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        std::uint16_t crc = static_cast<std::uint16_t>(i);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+        table[i] = crc;
+    }
+    return table;
+}
+constexpr std::array<std::uint16_t, 256> CrcTable = MakeCrcTable();
+
+} // namespace
+
+TModbus::TModbus(StatusSink status, std::chrono::milliseconds receiveWait)
+    : status_(std::move(status)), receiveWait_(receiveWait) {}
+
+int TModbus::Open(const std::string& path, int baudRate, int stopBits, int parity,
+                  bool /*rtsToggle: RTS always follows the transmitter here*/,
+                  std::size_t bufferSize) {
+    Close();
+    if (!port_.Open(path, baudRate, stopBits, parity))
+        return -1;
+    buffer_.assign(bufferSize, 0);
+    Status(path);
+    return port_.Handle();
+}
+
+void TModbus::Close() {
+    port_.Close();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+}
+
+bool TModbus::Send(const std::uint8_t* data, std::size_t count) {
+    // Late or unexpected bytes must never be taken for the reply to this request.
+    port_.Purge();
+    std::size_t written = 0;
+    const bool ok = port_.Write(data, count, written);
+    Status(std::to_string(written));
+    return ok;
+}
+
+bool TModbus::Receive(std::uint8_t* data, std::size_t count, int& received,
+                      std::chrono::milliseconds waitMs) {
+    std::size_t got = 0;
+    const bool ok = port_.Read(data, count, got, waitMs);
+    received = static_cast<int>(got);
+    Status(std::to_string(got));
+    return ok;
+}
 
 std::uint16_t TModbus::Crc16(std::span<const std::uint8_t> data) {
     std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-    }
+    for (std::uint8_t byte : data)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ CrcTable[(crc ^ byte) & 0xFF]);
     return static_cast<std::uint16_t>((crc << 8) | (crc >> 8));
 }
 

@@ -1,0 +1,168 @@
+#include "link/SerialPort.h"
+
+#include "link/CustomSpeed.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kev {
+
+namespace {
+
+bool SpeedOf(int baudRate, speed_t& speed) {
+    static const struct {
+        int baud;
+        speed_t code;
+    } speeds[] = {{1200, B1200},     {2400, B2400},     {4800, B4800},    {9600, B9600},
+                  {19200, B19200},   {38400, B38400},   {57600, B57600},  {115200, B115200},
+                  {230400, B230400}, {460800, B460800}, {921600, B921600}};
+    for (const auto& s : speeds)
+        if (s.baud == baudRate) {
+            speed = s.code;
+            return true;
+        }
+    // 14400 and 28800 have no termios code: ask the driver for the exact rate.
+    return false;
+}
+
+} // namespace
+
+bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
+    Close();
+    if (path.empty() || baudRate <= 0)
+        return false;
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    // TIOCEXCL does not stop root; the lock keeps a second program out.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        Close();
+        return false;
+    }
+    ::ioctl(fd_, TIOCEXCL);
+
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) {
+        Close();
+        return false;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    if (parity != NoParity) {
+        tio.c_cflag |= PARENB;
+        if (parity == OddParity)
+            tio.c_cflag |= PARODD;
+        tio.c_iflag |= INPCK;
+    }
+    if (stopBits == TwoStopBits)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    speed_t speed{};
+    const bool standard = SpeedOf(baudRate, speed);
+    // A rate without a code goes in as 9600 first, then exactly through termios2.
+    ::cfsetspeed(&tio, standard ? speed : B9600);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0 || (!standard && !SetCustomSpeed(fd_, baudRate))) {
+        Close();
+        return false;
+    }
+
+    // Modem-control and RS-485 requests are refused by pseudo-terminals and some
+    // adapters; that is no reason to fail.
+    int dtr = TIOCM_DTR;
+    ::ioctl(fd_, TIOCMBIC, &dtr);
+    serial_rs485 rs485{};
+    rs485.flags = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+    kernelDrivesRts_ = ::ioctl(fd_, TIOCSRS485, &rs485) == 0;
+    if (!kernelDrivesRts_)
+        SetRts(false);
+    Purge();
+    return true;
+}
+
+void SerialPort::Close() {
+    if (fd_ < 0)
+        return;
+    Purge();
+    ::close(fd_); // also releases the lock
+    fd_ = -1;
+    kernelDrivesRts_ = false;
+}
+
+void SerialPort::Purge() {
+    if (fd_ >= 0)
+        ::tcflush(fd_, TCIOFLUSH);
+}
+
+void SerialPort::SetRts(bool on) {
+    int rts = TIOCM_RTS;
+    ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &rts);
+}
+
+bool SerialPort::Write(const std::uint8_t* data, std::size_t count, std::size_t& written) {
+    written = 0;
+    if (fd_ < 0)
+        return false;
+    if (!kernelDrivesRts_)
+        SetRts(true);
+    bool ok = true;
+    while (written < count) {
+        const ssize_t n = ::write(fd_, data + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) > 0 && !(p.revents & (POLLERR | POLLHUP)))
+                continue;
+        }
+        ok = false;
+        break;
+    }
+    ::tcdrain(fd_);
+    if (!kernelDrivesRts_)
+        SetRts(false);
+    return ok && written == count;
+}
+
+bool SerialPort::Read(std::uint8_t* data, std::size_t count, std::size_t& received,
+                      std::chrono::milliseconds wait) {
+    received = 0;
+    if (fd_ < 0)
+        return false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + wait;
+    while (received < count) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false; // waited out, or poll failed
+        const ssize_t n = ::read(fd_, data + received, count - received);
+        if (n > 0) {
+            received += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        return false; // 0 bytes or EIO: the device went away
+    }
+    return true;
+}
+
+} // namespace kev
