@@ -1,12 +1,9 @@
 #include "app/DeviceExchange.h"
 
 #include "app/Dialogs.h"
-#include "config/UserError.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <optional>
-#include <string>
 
 DeviceExchange::DeviceExchange(Dialogs& dialogs, std::function<QString()> errorCaption)
     : dialogs_(dialogs), errorCaption_(std::move(errorCaption)) {}
@@ -34,23 +31,14 @@ bool DeviceExchange::Run(Guard guard, const std::function<void()>& body,
     if (idle)
         *idle = false;
 
-    std::optional<std::string> error;
-    bool finished = false;
-    try {
-        body();
-        finished = true;
-    } catch (const kev::SilentAbort&) {
-    } catch (const std::exception& e) {
-        // Unknown failures keep their text: an engineer must see what went wrong.
-        error = e.what();
-    }
-    try {
-        if (cleanup)
-            cleanup();
-    } catch (const std::exception& e) {
-        if (!error)
-            error = e.what();
-        finished = false;
+    CommandOutcome outcome = Attempt(body);
+    if (cleanup) {
+        const CommandOutcome closed = Attempt(cleanup);
+        if (!closed.finished) {
+            outcome.finished = false;
+            if (!outcome.error)
+                outcome.error = closed.error;
+        }
     }
 
     QApplication::restoreOverrideCursor();
@@ -60,7 +48,7 @@ bool DeviceExchange::Run(Guard guard, const std::function<void()>& body,
     if (idle)
         *idle = true;
 
-    if (error)
-        ShowError(dialogs_, errorCaption_(), *error);
-    return finished;
+    if (outcome.error)
+        ShowError(dialogs_, errorCaption_(), *outcome.error);
+    return outcome.finished;
 }

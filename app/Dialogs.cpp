@@ -25,6 +25,18 @@ void ShowError(Dialogs& dialogs, const QString& caption, const std::string& mess
     dialogs.Tell(caption, QString::fromStdString(kev::WithFullStop(message)), Dialogs::Icon::Error);
 }
 
+CommandOutcome Attempt(const std::function<void()>& body) {
+    CommandOutcome outcome;
+    try {
+        body();
+        outcome.finished = true;
+    } catch (const kev::SilentAbort&) {
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
 bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon, Default button) {
     QMessageBox box(ToBoxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent_);
     box.setDefaultButton(button == Default::Ok ? QMessageBox::Ok : QMessageBox::Cancel);

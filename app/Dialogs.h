@@ -3,6 +3,8 @@
 // message box, so that tests answer without a screen.
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -27,6 +29,15 @@ public:
 
 // The application's error box: error icon, OK, and the full-stop rule.
 void ShowError(Dialogs& dialogs, const QString& caption, const std::string& message);
+
+// Runs a command's body: a silent abort ends it without a word; any other
+// failure keeps its message for the error box (unknown ones too, so that an
+// engineer sees what went wrong).
+struct CommandOutcome {
+    bool finished = false;
+    std::optional<std::string> error;
+};
+CommandOutcome Attempt(const std::function<void()>& body);
 
 // The real boxes, parented to the main window.
 class QtDialogs : public Dialogs {

@@ -84,11 +84,6 @@ const SidePager::Tab* SidePager::Find(QWidget* page) const {
     return nullptr;
 }
 
-QAbstractButton* SidePager::TabOf(QWidget* page) const {
-    const Tab* t = Find(page);
-    return t ? t->button : nullptr;
-}
-
 void SidePager::SetTabVisible(QWidget* page, bool visible) {
     if (const Tab* t = Find(page))
         t->button->setVisible(visible);

@@ -41,7 +41,6 @@ public:
 
     // Captions of the tabs the user can see, top to bottom.
     QStringList VisibleCaptions() const;
-    QAbstractButton* TabOf(QWidget* page) const;
 
 private:
     struct Tab {

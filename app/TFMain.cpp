@@ -5,7 +5,6 @@
 #include "app/TabIcons.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
-#include "config/UserError.h"
 #include "pages/AddressField.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
@@ -228,12 +227,8 @@ void TFMain::SBNewConfigClick(QObject* sender) {
 }
 
 void TFMain::RunCommand(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const kev::SilentAbort&) {
-    } catch (const std::exception& e) {
-        ShowError(dialogs_, ApplicationTitle(), e.what());
-    }
+    if (const CommandOutcome outcome = Attempt(body); outcome.error)
+        ShowError(dialogs_, ApplicationTitle(), *outcome.error);
 }
 
 void TFMain::RefreshPagesFromFile() {

@@ -99,37 +99,16 @@ void DrawNetwork(QPainter& p) { // a globe
 } // namespace
 
 QIcon Make(Picture picture) {
+    using Painter = void (*)(QPainter&);
+    // In the order of Picture.
+    static constexpr Painter painters[] = {DrawSystem,  DrawDevice,    DrawSlave,      DrawInputs,
+                                           DrawOutputs, DrawStructure, DrawSignalling, DrawNetwork};
     QPixmap pix(32, 32);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Ink, 1));
-    switch (picture) {
-    case Picture::System:
-        DrawSystem(p);
-        break;
-    case Picture::Device:
-        DrawDevice(p);
-        break;
-    case Picture::Slave:
-        DrawSlave(p);
-        break;
-    case Picture::Inputs:
-        DrawInputs(p);
-        break;
-    case Picture::Outputs:
-        DrawOutputs(p);
-        break;
-    case Picture::Structure:
-        DrawStructure(p);
-        break;
-    case Picture::Signalling:
-        DrawSignalling(p);
-        break;
-    case Picture::Network:
-        DrawNetwork(p);
-        break;
-    }
+    painters[static_cast<int>(picture)](p);
     return QIcon(pix);
 }
 

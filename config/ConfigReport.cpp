@@ -2,6 +2,7 @@
 
 #include "config/Bits.h"
 #include "config/DeviceOptions.h"
+#include "config/ExternalNet.h"
 #include "config/InputTypes.h"
 #include "config/NamurMarks.h"
 #include "config/Outputs.h"
@@ -9,6 +10,7 @@
 #include "config/SlaveSettings.h"
 #include "config/Structure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -18,6 +20,12 @@ namespace {
 
 std::string YesNo(bool on) {
     return on ? "да" : "нет";
+}
+
+// The grids pad their texts with leading blanks; a report line does not need them.
+std::string Trimmed(const char* text) {
+    const std::string t = text;
+    return t.substr(std::min(t.find_first_not_of(' '), t.size()));
 }
 
 std::string Hex4(unsigned value) {
@@ -89,11 +97,9 @@ std::string InputNumber(std::uint8_t index) {
 void OutputsPage(Report& r, const ConfigImage& im) {
     using namespace outputs;
     r.page = "Выходы";
-    const char* types[] = {"Световая сигнализация", "Управление", "Звуковая сигнализация",
-                           "Управление с блок."};
     for (int n = 1; n <= OutputCount; ++n) {
         const std::uint8_t mode = im[ModesOffset + n - 1];
-        std::string value = types[mode & TypeMask];
+        std::string value = Trimmed(OutputTypeTexts[mode & TypeMask]);
         value += "; квитирование: панель " + YesNo(mode & ReceiptFromPanel) + ", ModBus " +
                  YesNo(mode & ReceiptOverModbus) + ", внешн. " +
                  InputNumber(im[ReceiptInputsOffset + n - 1]);
@@ -106,13 +112,11 @@ void OutputsPage(Report& r, const ConfigImage& im) {
 
 std::string Assignment(std::uint8_t code) {
     using namespace structure;
-    if (code <= 31)
-        return "Окно сигнализации: " + std::to_string(code - WindowBase + 1);
-    if (code >= RelayReceiptBase && code < RelayReceiptBase + 16)
-        return "Квитирование реле: " + std::to_string(code - RelayReceiptBase + 1);
-    if (code >= RelayUnsetBase && code < RelayUnsetBase + 16)
-        return "Сброс реле: " + std::to_string(code - RelayUnsetBase + 1);
-    return "—";
+    const AssignKind kind = KindOfCode(code);
+    std::string text = Trimmed(AssignKindTable[kind].caption);
+    if (kind != NoAssign)
+        text += " " + std::to_string(NumberOfCode(code));
+    return text;
 }
 
 void StructurePage(Report& r, const ConfigImage& im) {
@@ -132,37 +136,29 @@ void StructurePage(Report& r, const ConfigImage& im) {
 void SignallingPage(Report& r, const ConfigImage& im) {
     using namespace signalling;
     r.page = "Сигнализация";
-    const char* kinds[] = {"Отсутствует", "Индикация",           "Предупред.",
-                           "Аварийная",   "Обратная предупред.", "Обратная аварийная"};
     for (int k = 0; k < WindowCount; ++k) {
         const std::uint8_t kind = im[KindsOffset + k];
-        r.Add("Окно " + std::to_string(k + 1),
-              kind <= ReverseEmergency ? kinds[kind] : "код " + std::to_string(kind));
+        r.Add("Окно " + std::to_string(k + 1), kind < SignalKindTable.size()
+                                                   ? SignalKindTable[kind].windowMenuText
+                                                   : "код " + std::to_string(kind));
     }
 }
 
 void ExternalNetPage(Report& r, const ConfigImage& im) {
+    using namespace externalnet;
     r.page = "Внешняя сеть";
-    const ConfigBlock requests = BlockTable[7], receipts = BlockTable[8], unsets = BlockTable[9];
-    auto addressFor = [&im](const ConfigBlock& table, std::uint8_t device) -> std::string {
-        const int count = std::min<int>(im[table.offset], 16);
-        for (int k = 0; k < count; ++k) {
-            const std::size_t at = table.offset + 1 + 5 * k;
-            if (im[at] == device)
-                return Hex4(im[at + 2] | im[at + 3] << 8);
-        }
-        return "—";
+    auto addressFor = [&im](int block, std::uint8_t device) {
+        const auto address = AddressFor(im, block, device);
+        return address ? Hex4(*address) : std::string("—");
     };
-    const int count = std::min<int>(im[requests.offset], 16);
-    r.Add("Запросы", std::to_string(im[requests.offset]));
-    for (int k = 0; k < count; ++k) {
-        const std::size_t at = requests.offset + 1 + 5 * k;
-        const std::uint8_t device = im[at];
+    r.Add("Запросы", std::to_string(StoredCount(im, RequestTableBlock)));
+    for (int k = 0; k < RecordsInUse(im, RequestTableBlock); ++k) {
+        const MasterRequest q = RequestAt(im, k);
         r.Add("Запрос " + std::to_string(k + 1),
-              "устройство " + std::to_string(device) + ", функция " + std::to_string(im[at + 1]) +
-                  ", адрес " + Hex4(im[at + 2] | im[at + 3] << 8) + ", кол-во " +
-                  std::to_string(im[at + 4]) + ", квитирование " + addressFor(receipts, device) +
-                  ", сброс " + addressFor(unsets, device));
+              "устройство " + std::to_string(q.device) + ", функция " + std::to_string(q.function) +
+                  ", адрес " + Hex4(q.address) + ", кол-во " + std::to_string(q.count) +
+                  ", квитирование " + addressFor(ReceiptTableBlock, q.device) + ", сброс " +
+                  addressFor(UnsetTableBlock, q.device));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/ConfigImage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,10 @@ enum OutputType : std::uint8_t {
     SoundSignal = 2,
     ControlWithBlocking = 3,
 };
+
+// The type texts of the grid and its list, by stored value, leading blanks included.
+inline constexpr std::array<const char*, 4> OutputTypeTexts{
+    "  Световая сигнализация", "  Управление", "  Звуковая сигнализация", "  Управление с блок."};
 
 // Outputs 1..4 sound, 5..8 light, every acknowledge and reset source allowed, no
 // external inputs. Bits 6..7 of output 1's byte are kept and copied to all eight.

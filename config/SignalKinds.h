@@ -3,6 +3,7 @@
 
 #include "config/ConfigImage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,23 @@ enum SignalKind : std::uint8_t {
     ReverseWarning = 4,
     ReverseEmergency = 5,
 };
+
+struct SignalKindInfo {
+    const char* windowMenuText;
+    const char* fillMenuText;
+    const char* legendText; // empty: the legend does not show the kind
+    std::uint8_t red, green, blue;
+};
+
+// By kind value.
+inline constexpr std::array<SignalKindInfo, 6> SignalKindTable{{
+    {"Отсутствует", "Отсутствует", "Отсутствует", 224, 224, 224},
+    {"Индикация", "Индикация", "Индикация", 0, 255, 0},
+    {"Предупред.", "Предупредит.", "Предупредительная", 255, 255, 0},
+    {"Аварийная", "Аварийная", "Аварийная", 255, 0, 0},
+    {"Обратная предупред.", "Обратная предупред.", "", 255, 165, 0},
+    {"Обратная аварийная", "Обратная аварийная", "", 255, 0, 255},
+}};
 
 // Every window an indication window.
 void DefaultSignalKinds(ConfigImage& image);

@@ -4,6 +4,7 @@
 
 #include "config/ConfigImage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,25 @@ inline constexpr std::uint8_t WindowBase = 0;
 inline constexpr std::uint8_t RelayReceiptBase = 100;
 inline constexpr std::uint8_t RelayUnsetBase = 116;
 inline constexpr std::uint8_t NoAssignCode = 255;
+
+enum AssignKind : int { Window = 0, RelayReceipt = 1, RelayUnset = 2, NoAssign = 3 };
+
+struct AssignKindInfo {
+    std::uint8_t first, last, base; // code range; number shown = code - base + 1
+    const char* caption;            // as the grid shows it, leading blanks included
+};
+
+inline constexpr std::array<AssignKindInfo, 4> AssignKindTable{{
+    {0, 31, WindowBase, "  Окно сигнализации:"},
+    {100, 115, RelayReceiptBase, "  Квитирование реле:"},
+    {116, 131, RelayUnsetBase, "  Сброс реле:"},
+    {NoAssignCode, NoAssignCode, 0, "  —"},
+}};
+
+// Codes outside the three ranges (32..99, 132..255) count as no assignment.
+AssignKind KindOfCode(std::uint8_t code);
+// The window or relay number a code shows; 0 for no assignment.
+int NumberOfCode(std::uint8_t code);
 
 // Discrete input i lights window i, inputs 33..64 do nothing; input k (1..8)
 // switches relay k, no other input switches a relay.
