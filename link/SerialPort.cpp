@@ -1,6 +1,6 @@
 #include "link/SerialPort.h"
 
-#include "link/CustomSpeed.h"
+#include "link/LineSettings.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,26 +12,6 @@
 #include <unistd.h>
 
 namespace kev {
-
-namespace {
-
-bool SpeedOf(int baudRate, speed_t& speed) {
-    static const struct {
-        int baud;
-        speed_t code;
-    } speeds[] = {{1200, B1200},     {2400, B2400},     {4800, B4800},    {9600, B9600},
-                  {19200, B19200},   {38400, B38400},   {57600, B57600},  {115200, B115200},
-                  {230400, B230400}, {460800, B460800}, {921600, B921600}};
-    for (const auto& s : speeds)
-        if (s.baud == baudRate) {
-            speed = s.code;
-            return true;
-        }
-    // 14400 and 28800 have no termios code: ask the driver for the exact rate.
-    return false;
-}
-
-} // namespace
 
 bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
     Close();
@@ -47,29 +27,7 @@ bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int p
     }
     ::ioctl(fd_, TIOCEXCL);
 
-    termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) {
-        Close();
-        return false;
-    }
-    ::cfmakeraw(&tio);
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CS8 | CLOCAL | CREAD;
-    if (parity != NoParity) {
-        tio.c_cflag |= PARENB;
-        if (parity == OddParity)
-            tio.c_cflag |= PARODD;
-        tio.c_iflag |= INPCK;
-    }
-    if (stopBits == TwoStopBits)
-        tio.c_cflag |= CSTOPB;
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    speed_t speed{};
-    const bool standard = SpeedOf(baudRate, speed);
-    // A rate without a code goes in as 9600 first, then exactly through termios2.
-    ::cfsetspeed(&tio, standard ? speed : B9600);
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0 || (!standard && !SetCustomSpeed(fd_, baudRate))) {
+    if (!ApplyLineSettings(fd_, baudRate, stopBits, parity)) {
         Close();
         return false;
     }

@@ -104,11 +104,15 @@ TEST_F(SerialLinkTest, OpeningAgainClosesTheOldPortFirst) {
     EXPECT_GE(other.Open(peer.SlavePath(), 9600, TwoStopBits, NoParity, true, 256), 0);
 }
 
-// The rates with a termios code; 14400 and 28800 go through termios2 and are
-// not yet reliable on a pseudo-terminal that was set up before.
-TEST_F(SerialLinkTest, EveryStandardSpeedOfTheLineIsAccepted) {
-    for (int baud : {9600, 19200, 38400, 57600, 115200})
-        EXPECT_GE(link.Open(peer.SlavePath(), baud, TwoStopBits, OddParity, true, 256), 0) << baud;
+// Every speed of the connection pop-up, twice round in a mixed order: a rate
+// without a termios code (14400, 28800) once left the line unable to take the
+// next standard rate.
+TEST_F(SerialLinkTest, EverySpeedOfTheLineIsAcceptedInAnyOrder) {
+    for (int round = 0; round < 2; ++round)
+        for (int baud : {9600, 28800, 9600, 14400, 19200, 14400, 38400, 28800, 57600, 115200})
+            for (int parity : {NoParity, OddParity, EvenParity})
+                EXPECT_GE(link.Open(peer.SlavePath(), baud, TwoStopBits, parity, true, 256), 0)
+                    << baud << " parity " << parity;
 }
 
 // An unplugged adapter: the read fails at once instead of waiting.
