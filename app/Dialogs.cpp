@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 
-#include "config/UserError.h"
+#include "base/UserError.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

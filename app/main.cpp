@@ -4,7 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/TFMain.h"
 #include "config/Product.h"
-#include "config/UserError.h"
+#include "base/UserError.h"
 #include "config/Workspace.h"
 
 #include <QApplication>

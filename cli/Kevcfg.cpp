@@ -4,7 +4,7 @@
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
 #include "config/Product.h"
-#include "config/UserError.h"
+#include "base/UserError.h"
 
 #include <cstdio>
 #include <map>

@@ -1,7 +1,7 @@
 #include "config/ConfigFile.h"
 
 #include "config/CheckWords.h"
-#include "config/UserError.h"
+#include "base/UserError.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "app/DeviceExchange.h"
-#include "config/UserError.h"
+#include "base/UserError.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "config/UserError.h"
+#include "base/UserError.h"
 
 namespace kev {
 
