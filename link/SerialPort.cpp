@@ -49,6 +49,9 @@ void SerialPort::Close() {
     if (fd_ < 0)
         return;
     Purge();
+    // The exclusive mark outlives this descriptor while another one keeps the
+    // terminal open (a simulated panel does): take it back.
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_); // also releases the lock
     fd_ = -1;
     kernelDrivesRts_ = false;

@@ -6,6 +6,7 @@
 
 #include "link/SerialPort.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,12 @@
 namespace kev {
 
 using StatusSink = std::function<void(const std::string&)>;
+using BeepSink = std::function<void()>;
+
+// Block lengths as the requests know them (blocks 0..10).
+inline constexpr std::array<int, 11> RequestBlockLengths{20, 7, 8, 64, 32, 24, 64, 81, 81, 81, 4};
+// The one service block there is, index 0.
+inline constexpr int ServiceBlockLength = 8;
 
 class TModbus {
 public:
@@ -43,6 +50,7 @@ public:
 
     // The frame buffer: one frame at a time, request and reply; empty while closed.
     std::vector<std::uint8_t>& Buffer() { return buffer_; }
+    const std::vector<std::uint8_t>& Buffer() const { return buffer_; }
     std::chrono::milliseconds ReceiveWait() const { return receiveWait_; }
 
     // CRC-16/MODBUS (reflected polynomial 0xA001, start 0xFFFF) with its two
@@ -50,13 +58,40 @@ public:
     // byte first, as an RTU frame wants. A whole valid frame gives 0.
     static std::uint16_t Crc16(std::span<const std::uint8_t> data);
 
+    // The panel's requests. Each builds its frame at offset 0 of the buffer, sends
+    // it, reads a reply of fixed length over it and judges it; the reply stays in
+    // the buffer for the caller. Only the low 8 bits of address are sent.
+    bool ReportSlaveId(int address, int replyLength);
+    // True with offset 1 = 0x0E when the panel is ready; an exception reply
+    // (bit 7 set) is one byte longer and read whole.
+    bool PollReady(int address);
+    bool ReadDeviceInfo(int address);
+    bool ReadBlock(int address, int block);
+    bool WriteBlock(int address, int block, const std::uint8_t* source);
+    // True when any 5-byte answer came; offset 2 holds the panel's verdict.
+    bool ApplyConfig(int address);
+    bool WriteServiceBlock(int address, int index, const std::uint8_t* source);
+
+    // Sounds where a reply judged by its CRC was damaged.
+    void SetBeep(BeepSink beep) { beep_ = std::move(beep); }
+
 private:
+    enum class Judge { Crc, CrcShownOnly, Nothing };
+    // Sends frame (CRC appended), keeps the pause, reads replyLength bytes and
+    // judges them.
+    bool Request(std::vector<std::uint8_t> frame, bool pause, int replyLength, Judge judge);
+    bool Fail(const char* status) {
+        Status(status);
+        return false;
+    }
+
     void Status(const std::string& text) const {
         if (status_)
             status_(text);
     }
 
     StatusSink status_;
+    BeepSink beep_;
     std::chrono::milliseconds receiveWait_;
     SerialPort port_;
     std::vector<std::uint8_t> buffer_;

@@ -1,0 +1,67 @@
+#include "link/Identification.h"
+
+#include "base/UserError.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace kev {
+
+namespace {
+
+constexpr std::chrono::milliseconds PauseBeforeDeviceInfo{20};
+
+std::string DeviceText(const std::string& addressText, const std::string& port) {
+    return "Устройство № " + addressText + "  (" + port + ")  ";
+}
+
+} // namespace
+
+std::string DevicePath(const std::string& port) {
+    if (!port.empty() && port.front() == '/')
+        return port;
+    return "/dev/" + port;
+}
+
+int AddressOf(const std::string& addressText) {
+    int value = 0;
+    for (char c : addressText) {
+        if (c < '0' || c > '9' || value > 100000)
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
+            bool checkVersion) {
+    const int address = AddressOf(addressText);
+    if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
+                  true, FrameBufferSize) == -1)
+        throw UserError("Невозможно открыть порт " + settings.port);
+
+    const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
+    if (!link.ReportSlaveId(address, IdentificationReplyLength))
+        throw UserError(silent);
+    // The CRC of the identification is not judged: the family bytes decide.
+    const auto& reply = link.Buffer();
+    int family = -1;
+    for (std::size_t i = 0; i < FamilyIdentification.size(); ++i)
+        if (std::equal(FamilyIdentification[i].begin(), FamilyIdentification[i].end(),
+                       reply.begin() + 2))
+            family = static_cast<int>(i);
+    if (family < 0)
+        throw UserError(DeviceText(addressText, settings.port) + "не является КЕВ-07 или КЕВ-09");
+
+    std::this_thread::sleep_for(PauseBeforeDeviceInfo);
+    if (!link.ReadDeviceInfo(address))
+        throw UserError(silent);
+    const int major = link.Buffer()[FirmwareMajorOffset];
+    const int minor = link.Buffer()[FirmwareMinorOffset];
+    if (checkVersion && (major != RequiredFirmwareMajor || minor != RequiredFirmwareMinor))
+        throw UserError("Конфликт версий ПО - требуется программатор v" + std::to_string(major) +
+                        "." + std::to_string(minor) + "0");
+    return family;
+}
+
+} // namespace kev

@@ -1,0 +1,52 @@
+#pragma once
+// Who answers at the slave address: the link is opened with the chosen line
+// settings, the panel's family is identified and, on request, its firmware
+// checked against this tool's version. Failures raise UserError with the
+// user's message; the caller closes the link afterwards in every case.
+
+#include "link/TModbus.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kev {
+
+// Bytes 2..5 of the identification reply, by family index (0 = КЕВ-07, 1 = КЕВ-09).
+inline constexpr std::array<std::array<std::uint8_t, 4>, 2> FamilyIdentification{{
+    {0x03, 0x20, 0x07, 0x32},
+    {0x03, 0x0C, 0x09, 0x32},
+}};
+inline constexpr int IdentificationReplyLength = 8;
+
+// The firmware this tool programs: the same numbers as its own version 1.70.
+inline constexpr int RequiredFirmwareMajor = 1;
+inline constexpr int RequiredFirmwareMinor = 7;
+
+// Where the device-information reply keeps what the callers read.
+inline constexpr std::size_t FirmwareMajorOffset = 5;
+inline constexpr std::size_t FirmwareMinorOffset = 6;
+inline constexpr std::size_t BoardTypeOffset = 7;
+inline constexpr std::uint8_t UndefinedBoard = 0xFF;
+
+inline constexpr std::size_t FrameBufferSize = 256;
+
+struct LinkSettings {
+    std::string port; // a name such as ttyUSB0 or pts/3, or a full path
+    int baudRate = 9600;
+    int stopBits = TwoStopBits;
+    int parity = NoParity;
+};
+
+// The device path of a port name; a full path is taken as it is.
+std::string DevicePath(const std::string& port);
+
+// The integer at the start of an address text, as the requests take it.
+int AddressOf(const std::string& addressText);
+
+// Opens the link and identifies the panel; returns its family index. The frame
+// buffer then holds the device-information reply.
+int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
+            bool checkVersion);
+
+} // namespace kev

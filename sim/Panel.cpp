@@ -1,0 +1,160 @@
+#include "sim/Panel.h"
+
+#include "link/Identification.h"
+#include "link/TModbus.h"
+
+#include <algorithm>
+
+namespace kev::sim {
+
+namespace {
+
+constexpr std::uint8_t ServiceFunction = 0x46;
+constexpr std::uint8_t BusyException = 0x06; // slave device busy
+
+bool IsBlock(int block) {
+    return block >= 0 && block < BlockCount;
+}
+
+// The block a read or write asks for, or -1.
+int BlockOf(const Frame& request) {
+    if (request.size() >= 8 && request[1] == ServiceFunction &&
+        (request[4] == 1 || request[4] == 2))
+        return request[5];
+    return -1;
+}
+
+} // namespace
+
+std::optional<RequestKind> RequestKindOf(const std::string& name) {
+    static const std::pair<const char*, RequestKind> names[] = {
+        {"id", RequestKind::ReportSlaveId}, {"poll", RequestKind::PollReady},
+        {"info", RequestKind::DeviceInfo},  {"read", RequestKind::ReadBlock},
+        {"write", RequestKind::WriteBlock}, {"apply", RequestKind::Apply},
+        {"service", RequestKind::Service}};
+    for (const auto& [text, kind] : names)
+        if (name == text)
+            return kind;
+    return std::nullopt;
+}
+
+Frame WithCrc(Frame frame) {
+    const std::uint16_t crc = TModbus::Crc16(frame);
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    return frame;
+}
+
+Panel::Panel(PanelState state, FaultPlan plan) : state_(state), plan_(std::move(plan)) {}
+
+const FaultRule* Panel::RuleFor(RequestKind kind, int block) const {
+    for (const FaultRule& rule : plan_.rules)
+        if (rule.kind == kind && (rule.block < 0 || rule.block == block))
+            return &rule;
+    return nullptr;
+}
+
+std::optional<Frame> Panel::Answer(const Frame& request) {
+    received_.push_back(request);
+    if (state_.silent)
+        return std::nullopt;
+    const int block = BlockOf(request);
+    if (plan_.silentFromBlock >= 0 && block >= plan_.silentFromBlock) {
+        state_.silent = true;
+        return std::nullopt;
+    }
+    RequestKind kind{};
+    std::optional<Frame> reply = Reply(request, kind);
+    if (!reply)
+        return std::nullopt;
+    if (const FaultRule* rule = RuleFor(kind, IsBlock(block) ? block : -1)) {
+        switch (rule->fault) {
+        case Fault::NoReply:
+            return std::nullopt;
+        case Fault::CutShort:
+            reply->pop_back();
+            break;
+        case Fault::BadCrc:
+            reply->back() ^= 0xFF;
+            break;
+        case Fault::Refuse:
+            return WithCrc({request[0], static_cast<std::uint8_t>(request[1] | 0x80), 0x01});
+        }
+    }
+    return reply;
+}
+
+std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
+    // Only whole frames with a good CRC for this panel's address get an answer.
+    if (request.size() < 4 || TModbus::Crc16(request) != 0 || request[0] != state_.address)
+        return std::nullopt;
+    const std::uint8_t address = request[0];
+    const std::uint8_t function = request[1];
+    if (function == 0x11) {
+        kind = RequestKind::ReportSlaveId;
+        static constexpr std::array<std::uint8_t, 4> OtherDevice{0x03, 0x01, 0x02, 0x03};
+        const auto& id = state_.family == 0 || state_.family == 1
+                             ? FamilyIdentification[state_.family]
+                             : OtherDevice;
+        return WithCrc({address, function, id[0], id[1], id[2], id[3]});
+    }
+    if (function == 0x0E) {
+        kind = RequestKind::PollReady;
+        if (busyLeft_ != 0) {
+            if (busyLeft_ > 0)
+                --busyLeft_;
+            return WithCrc({address, 0x8E, BusyException});
+        }
+        return WithCrc({address, function});
+    }
+    if (function != ServiceFunction || request.size() < 7)
+        return std::nullopt;
+
+    const std::uint8_t sub = request[4];
+    const Frame arguments(request.begin() + 5, request.end() - 2);
+    switch (sub) {
+    case 0:
+        kind = RequestKind::DeviceInfo;
+        return WithCrc({address, function, 0x00, 0x04, 0x00,
+                        static_cast<std::uint8_t>(state_.firmwareMajor),
+                        static_cast<std::uint8_t>(state_.firmwareMinor), state_.board});
+    case 1: {
+        kind = RequestKind::ReadBlock;
+        if (arguments.size() != 1 || !IsBlock(arguments[0]))
+            return std::nullopt;
+        const ConfigBlock& b = BlockTable[arguments[0]];
+        Frame reply{address, function,    0x00, static_cast<std::uint8_t>(b.length + 2),
+                    0x01,    arguments[0]};
+        reply.insert(reply.end(), state_.image.begin() + b.offset,
+                     state_.image.begin() + b.offset + b.length);
+        return WithCrc(std::move(reply));
+    }
+    case 2: {
+        kind = RequestKind::WriteBlock;
+        if (arguments.empty() || !IsBlock(arguments[0]))
+            return std::nullopt;
+        const ConfigBlock& b = BlockTable[arguments[0]];
+        if (arguments.size() != b.length + 1)
+            return std::nullopt;
+        std::copy(arguments.begin() + 1, arguments.end(), state_.image.begin() + b.offset);
+        busyLeft_ = plan_.busyPolls;
+        return WithCrc({address, function, sub});
+    }
+    case 3:
+        kind = RequestKind::Apply;
+        ++state_.applyCount;
+        return WithCrc({address, function, state_.applyAnswer});
+    case 0x66:
+        kind = RequestKind::Service;
+        if (arguments.size() != state_.serviceBlock.size() + 1 || arguments[0] != 0)
+            return std::nullopt;
+        std::copy(arguments.begin() + 1, arguments.end(), state_.serviceBlock.begin());
+        state_.serviceBlockWritten = true;
+        busyLeft_ = plan_.busyPolls;
+        return WithCrc({address, function, sub});
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace kev::sim

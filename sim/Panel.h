@@ -1,0 +1,92 @@
+#pragma once
+// The simulated panel's protocol side: what it holds and how it answers each
+// request frame, following a fault plan. No I/O here; PtyServer feeds it.
+
+#include "config/ConfigImage.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kev::sim {
+
+using Frame = std::vector<std::uint8_t>;
+
+enum class RequestKind {
+    ReportSlaveId,
+    PollReady,
+    DeviceInfo,
+    ReadBlock,
+    WriteBlock,
+    Apply,
+    Service
+};
+
+// Parses "id", "poll", "info", "read", "write", "apply", "service".
+std::optional<RequestKind> RequestKindOf(const std::string& name);
+
+enum class Fault {
+    NoReply,  // the request goes unanswered
+    CutShort, // the reply loses its last byte
+    BadCrc,   // the reply's CRC is damaged
+    Refuse,   // a Modbus exception reply (function | 0x80, code 01) instead
+};
+
+struct FaultRule {
+    Fault fault;
+    RequestKind kind;
+    int block = -1; // for block reads and writes: -1 any block
+};
+
+struct FaultPlan {
+    std::vector<FaultRule> rules;
+    // From the first request for this block on, the panel answers nothing at all.
+    int silentFromBlock = -1;
+    // Ready polls answered "busy" (exception 0x8E) after each write; -1 for ever.
+    int busyPolls = 0;
+};
+
+struct PanelState {
+    int address = 1;
+    int family = 0; // 0 КЕВ-07, 1 КЕВ-09, anything else a device of another kind
+    int firmwareMajor = 1;
+    int firmwareMinor = 7;
+    std::uint8_t board = 0x01; // 0xFF: never set
+    std::uint8_t applyAnswer = 0;
+    // The blocks in the image's layout, check-word places included.
+    ConfigImage image{};
+    std::array<std::uint8_t, 8> serviceBlock{};
+    bool serviceBlockWritten = false;
+    int applyCount = 0;
+    bool silent = false;
+};
+
+class Panel {
+public:
+    Panel(PanelState state = {}, FaultPlan plan = {});
+
+    // The reply to one whole request frame, or nothing when the panel stays silent.
+    std::optional<Frame> Answer(const Frame& request);
+
+    PanelState& State() { return state_; }
+    const PanelState& State() const { return state_; }
+    FaultPlan& Plan() { return plan_; }
+    // Every frame received, in order, as it came.
+    const std::vector<Frame>& Received() const { return received_; }
+
+private:
+    std::optional<Frame> Reply(const Frame& request, RequestKind& kind);
+    const FaultRule* RuleFor(RequestKind kind, int block) const;
+
+    PanelState state_;
+    FaultPlan plan_;
+    int busyLeft_ = 0;
+    std::vector<Frame> received_;
+};
+
+// A frame with its CRC appended, low byte first.
+Frame WithCrc(Frame frame);
+
+} // namespace kev::sim

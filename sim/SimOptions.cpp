@@ -1,0 +1,136 @@
+#include "sim/SimOptions.h"
+
+#include "config/CheckWords.h"
+#include "config/ConfigFile.h"
+#include "config/NewConfiguration.h"
+
+#include <charconv>
+
+namespace kev::sim {
+
+const char* const SimUsage =
+    "Использование: kev-panel-sim [ПАРАМЕТРЫ]\n"
+    "Имитатор панели КЕВ на псевдотерминале. Первая строка вывода - имя порта\n"
+    "(например pts/3); порт открывается как /dev/ и имя. Работает до SIGINT или SIGTERM.\n"
+    "\n"
+    "  --address N            адрес панели, 1..255 (1)\n"
+    "  --family 07|09         семейство панели (07)\n"
+    "  --firmware MAJOR.MINOR версия ПО панели (1.7)\n"
+    "  --board CODE           тип платы, например 0x01 или 0xFF для неопределённой (0x01)\n"
+    "  --image FILE.cfg       блоки панели из файла конфигурации\n"
+    "  --busy-polls N         после каждой записи N опросов готовности отвечать\n"
+    "                         исключением 0x8E (-1: всегда)\n"
+    "  --apply-answer N       байт 2 ответа на команду применения (0)\n"
+    "  --no-reply KIND[:B]    не отвечать на запрос KIND (для read и write - блока B)\n"
+    "  --cut-short KIND[:B]   отвечать без последнего байта\n"
+    "  --bad-crc KIND[:B]     отвечать с испорченной CRC\n"
+    "  --refuse KIND[:B]      отвечать исключением Modbus (код 01)\n"
+    "  --silent-from B        замолчать с первого запроса блока B\n"
+    "  -v                     каждый кадр в шестнадцатеричном виде в stderr\n"
+    "\n"
+    "KIND: id, poll, info, read, write, apply, service.\n";
+
+namespace {
+
+int Number(const std::string& option, const std::string& text, int low, int high) {
+    int base = 10;
+    std::string digits = text;
+    if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) {
+        base = 16;
+        digits = digits.substr(2);
+    }
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
+    if (digits.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+        throw SimUsageError("неверное значение " + option + ": «" + text + "»");
+    return value;
+}
+
+FaultRule Rule(Fault fault, const std::string& option, const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const auto kind = RequestKindOf(text.substr(0, colon));
+    if (!kind)
+        throw SimUsageError("неверный вид запроса " + option + ": «" + text + "»");
+    FaultRule rule{fault, *kind, -1};
+    if (colon != std::string::npos) {
+        if (*kind != RequestKind::ReadBlock && *kind != RequestKind::WriteBlock)
+            throw SimUsageError("номер блока есть только у read и write: «" + text + "»");
+        rule.block = Number(option, text.substr(colon + 1), 0, BlockCount - 1);
+    }
+    return rule;
+}
+
+} // namespace
+
+ConfigImage FactoryImage() {
+    Workspace ws;
+    NewConfiguration(ws);
+    PutCheckWords(ws.image);
+    return ws.image;
+}
+
+SimOptions ParseSimOptions(const std::vector<std::string>& args) {
+    SimOptions o;
+    o.state.image = FactoryImage();
+    bool familyGiven = false;
+    std::string imageFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "-v") {
+            o.verbose = true;
+            continue;
+        }
+        if (i + 1 >= args.size() || arg.rfind("--", 0) != 0)
+            throw SimUsageError(arg.rfind("--", 0) == 0 ? "нет значения у " + arg
+                                                        : "неизвестный параметр «" + arg + "»");
+        const std::string& value = args[++i];
+        if (arg == "--address") {
+            o.state.address = Number(arg, value, 1, 255);
+        } else if (arg == "--family") {
+            if (value != "07" && value != "09")
+                throw SimUsageError("неверное значение --family: «" + value + "»");
+            o.state.family = value == "07" ? 0 : 1;
+            familyGiven = true;
+        } else if (arg == "--firmware") {
+            const std::size_t dot = value.find('.');
+            if (dot == std::string::npos)
+                throw SimUsageError("неверное значение --firmware: «" + value + "»");
+            o.state.firmwareMajor = Number(arg, value.substr(0, dot), 0, 255);
+            o.state.firmwareMinor = Number(arg, value.substr(dot + 1), 0, 255);
+        } else if (arg == "--board") {
+            o.state.board = static_cast<std::uint8_t>(Number(arg, value, 0, 255));
+        } else if (arg == "--image") {
+            imageFile = value;
+        } else if (arg == "--busy-polls") {
+            o.plan.busyPolls = Number(arg, value, -1, 1000000);
+        } else if (arg == "--apply-answer") {
+            o.state.applyAnswer = static_cast<std::uint8_t>(Number(arg, value, 0, 255));
+        } else if (arg == "--no-reply") {
+            o.plan.rules.push_back(Rule(Fault::NoReply, arg, value));
+        } else if (arg == "--cut-short") {
+            o.plan.rules.push_back(Rule(Fault::CutShort, arg, value));
+        } else if (arg == "--bad-crc") {
+            o.plan.rules.push_back(Rule(Fault::BadCrc, arg, value));
+        } else if (arg == "--refuse") {
+            o.plan.rules.push_back(Rule(Fault::Refuse, arg, value));
+        } else if (arg == "--silent-from") {
+            o.plan.silentFromBlock = Number(arg, value, 0, BlockCount - 1);
+        } else {
+            throw SimUsageError("неизвестный параметр «" + arg + "»");
+        }
+    }
+    if (!imageFile.empty()) {
+        const file::OpenedFile opened = file::ReadConfigFile(imageFile, [] { return true; });
+        o.state.image = opened.image;
+        if (!familyGiven && (opened.family == 0 || opened.family == 1))
+            o.state.family = opened.family;
+    }
+    return o;
+}
+
+} // namespace kev::sim

@@ -1,0 +1,207 @@
+// The panel's requests, byte for byte on the wire, against the simulated panel.
+
+#include "link/TModbus.h"
+#include "support/SimulatedPanel.h"
+
+#include <gtest/gtest.h>
+
+using namespace kev;
+using kev::sim::Fault;
+using kev::sim::FaultPlan;
+using kev::sim::Frame;
+using kev::sim::RequestKind;
+
+namespace {
+
+// Bit by bit, independent of the link's table-driven CRC.
+Frame AppendReferenceCrc(Frame frame) {
+    unsigned crc = 0xFFFF;
+    for (std::uint8_t b : frame) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    frame.push_back(crc & 0xFF);
+    frame.push_back(crc >> 8);
+    return frame;
+}
+
+struct RequestsTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_GE(r.link.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, true, 256), 0);
+    }
+    const std::vector<std::uint8_t>& Buffer() { return r.link.Buffer(); }
+    Frame BufferBytes(std::size_t from, std::size_t count) {
+        return Frame(Buffer().begin() + from, Buffer().begin() + from + count);
+    }
+
+    SimulatedPanel panel;
+    RecordingLink r;
+};
+
+Frame Block7() {
+    Frame block(81);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(0x80 + i);
+    return block;
+}
+
+} // namespace
+
+// Every frame on the wire, against the documented frames for slave address 1.
+TEST_F(RequestsTest, EveryRequestSendsItsFrame) {
+    const Frame block7 = Block7();
+    const std::uint8_t service[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(r.link.ReportSlaveId(1, 8));
+    EXPECT_TRUE(r.link.PollReady(1));
+    EXPECT_TRUE(r.link.ReadDeviceInfo(1));
+    EXPECT_TRUE(r.link.ApplyConfig(1));
+    EXPECT_TRUE(r.link.ReadBlock(1, 0));
+    EXPECT_TRUE(r.link.ReadBlock(1, 10));
+    EXPECT_TRUE(r.link.WriteBlock(1, 7, block7.data()));
+    EXPECT_TRUE(r.link.WriteServiceBlock(1, 0, service));
+
+    Frame write7{0x01, 0x46, 0x00, 0x53, 0x02, 0x07};
+    write7.insert(write7.end(), block7.begin(), block7.end());
+    const std::vector<Frame> expected{
+        {0x01, 0x11, 0xC0, 0x2C},
+        {0x01, 0x0E, 0x81, 0xE4},
+        {0x01, 0x46, 0x00, 0x01, 0x00, 0x0D, 0x18},
+        {0x01, 0x46, 0x00, 0x01, 0x03, 0x4D, 0x19},
+        {0x01, 0x46, 0x00, 0x02, 0x01, 0x00, 0x28, 0x55},
+        {0x01, 0x46, 0x00, 0x02, 0x01, 0x0A, 0xA8, 0x52},
+        AppendReferenceCrc(write7),
+        AppendReferenceCrc({0x01, 0x46, 0x00, 0x0A, 0x66, 0x00, 1, 2, 3, 4, 5, 6, 7, 8}),
+    };
+    EXPECT_EQ(panel.Received(), expected);
+    EXPECT_EQ(expected[6].size(), 89u);
+    EXPECT_EQ(r.beeps, 0);
+}
+
+TEST_F(RequestsTest, RepliesStayInTheFrameBuffer) {
+    ASSERT_TRUE(r.link.ReportSlaveId(1, 8));
+    EXPECT_EQ(BufferBytes(0, 8), (Frame{0x01, 0x11, 0x03, 0x20, 0x07, 0x32, 0x7F, 0xA2}));
+    EXPECT_EQ(r.status.back(), "CRC: 0");
+
+    ASSERT_TRUE(r.link.ReadDeviceInfo(1));
+    EXPECT_EQ(BufferBytes(5, 3), (Frame{1, 7, 0x01})) << "firmware 1.7, board 0x01";
+    EXPECT_EQ(r.status.back(), "10") << "a good judged reply keeps the byte count";
+
+    panel.server.WithPanel([](sim::Panel& p) {
+        p.State().image[482] = 0x0F;
+        p.State().image[485] = 0xA5;
+    });
+    ASSERT_TRUE(r.link.ReadBlock(1, 10));
+    EXPECT_EQ(BufferBytes(6, 4), (Frame{0x0F, 0x00, 0x00, 0xA5}));
+    EXPECT_EQ(r.status.back(), "12");
+
+    const Frame block7 = Block7();
+    ASSERT_TRUE(r.link.WriteBlock(1, 7, block7.data()));
+    const auto image = panel.State().image;
+    EXPECT_TRUE(std::equal(block7.begin(), block7.end(), image.begin() + 233));
+}
+
+// Short, damaged and missing replies, request by request.
+TEST_F(RequestsTest, FaultyRepliesAreJudgedPerRequest) {
+    const Frame block7 = Block7();
+    const std::uint8_t service[8] = {};
+    struct Case {
+        RequestKind kind;
+        std::function<bool()> call;
+        bool judgedByCrc;
+        bool crcIgnored; // neither CRC nor beep: apply
+    };
+    const std::vector<Case> cases{
+        {RequestKind::ReportSlaveId, [&] { return r.link.ReportSlaveId(1, 8); }, false, false},
+        {RequestKind::PollReady, [&] { return r.link.PollReady(1); }, false, false},
+        {RequestKind::DeviceInfo, [&] { return r.link.ReadDeviceInfo(1); }, true, false},
+        {RequestKind::ReadBlock, [&] { return r.link.ReadBlock(1, 3); }, true, false},
+        {RequestKind::WriteBlock, [&] { return r.link.WriteBlock(1, 7, block7.data()); }, true,
+         false},
+        {RequestKind::Apply, [&] { return r.link.ApplyConfig(1); }, false, true},
+        {RequestKind::Service, [&] { return r.link.WriteServiceBlock(1, 0, service); }, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        panel.SetPlan(FaultPlan{{{Fault::CutShort, c.kind}}});
+        EXPECT_FALSE(c.call()) << "a reply one byte short fails at the wait";
+        EXPECT_EQ(r.status.back(), "Сбой приема");
+
+        panel.SetPlan(FaultPlan{{{Fault::NoReply, c.kind}}});
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(r.status.back(), "Сбой приема");
+
+        r.beeps = 0;
+        panel.SetPlan(FaultPlan{{{Fault::BadCrc, c.kind}}});
+        const bool ok = c.call();
+        EXPECT_EQ(ok, !c.judgedByCrc);
+        EXPECT_EQ(r.beeps, c.judgedByCrc ? 1 : 0);
+        if (c.crcIgnored) {
+            EXPECT_EQ(r.status.back(), "5");
+        } else {
+            ASSERT_EQ(r.status.back().rfind("CRC: ", 0), 0u) << r.status.back();
+            EXPECT_NE(r.status.back(), "CRC: 0");
+        }
+    }
+}
+
+TEST_F(RequestsTest, AnUnansweredPollKeepsItsOwnFunctionByte) {
+    panel.SetPlan(FaultPlan{{{Fault::NoReply, RequestKind::PollReady}}});
+    EXPECT_FALSE(r.link.PollReady(1));
+    EXPECT_EQ(Buffer()[1], 0x0E);
+}
+
+// A busy panel answers the poll with the 5-byte exception form, read whole.
+TEST_F(RequestsTest, ABusyPollReplyIsReadWhole) {
+    FaultPlan plan;
+    plan.busyPolls = 1;
+    panel.SetPlan(plan);
+    const Frame block7 = Block7();
+    ASSERT_TRUE(r.link.WriteBlock(1, 7, block7.data()));
+    ASSERT_TRUE(r.link.PollReady(1));
+    EXPECT_EQ(BufferBytes(0, 5), AppendReferenceCrc({0x01, 0x8E, 0x06}));
+    EXPECT_EQ(r.status.back(), "CRC: 0");
+    ASSERT_TRUE(r.link.PollReady(1));
+    EXPECT_EQ(BufferBytes(0, 4), (Frame{0x01, 0x0E, 0x81, 0xE4}));
+}
+
+// A 5-byte exception form passes where 5 bytes are asked, and fails where more are.
+TEST_F(RequestsTest, ExceptionRepliesPassOnlyWhereFiveBytesAreAsked) {
+    const Frame block7 = Block7();
+    panel.SetPlan(FaultPlan{{{Fault::Refuse, RequestKind::WriteBlock},
+                             {Fault::Refuse, RequestKind::Apply},
+                             {Fault::Refuse, RequestKind::DeviceInfo},
+                             {Fault::Refuse, RequestKind::ReadBlock}}});
+    EXPECT_TRUE(r.link.WriteBlock(1, 7, block7.data()));
+    EXPECT_TRUE(r.link.ApplyConfig(1));
+    EXPECT_EQ(Buffer()[1], 0xC6);
+    EXPECT_FALSE(r.link.ReadDeviceInfo(1));
+    EXPECT_EQ(r.status.back(), "Сбой приема");
+    EXPECT_FALSE(r.link.ReadBlock(1, 0));
+    EXPECT_EQ(r.status.back(), "Сбой приема");
+}
+
+TEST_F(RequestsTest, OnlyServiceBlockZeroIsEverSent) {
+    const std::uint8_t service[8] = {};
+    const std::size_t before = r.status.size();
+    EXPECT_FALSE(r.link.WriteServiceBlock(1, 1, service));
+    EXPECT_TRUE(panel.Received().empty());
+    EXPECT_EQ(r.status.size(), before) << "nothing written to the status";
+}
+
+// Only the address's low 8 bits travel; another address gets no answer.
+TEST_F(RequestsTest, AnotherAddressIsNotAnswered) {
+    EXPECT_TRUE(r.link.ReportSlaveId(257, 8));
+    EXPECT_EQ(panel.Received().back()[0], 0x01);
+    EXPECT_FALSE(r.link.ReadDeviceInfo(2));
+    EXPECT_EQ(r.status.back(), "Сбой приема");
+}
+
+TEST(RequestsOnAClosedLink, FailAtTheSendWithoutTouchingMemory) {
+    RecordingLink r;
+    EXPECT_FALSE(r.link.ReadBlock(1, 0));
+    EXPECT_EQ(r.status.back(), "Сбой посылки");
+    EXPECT_FALSE(r.link.ReportSlaveId(1, 8));
+    EXPECT_EQ(r.status.back(), "Сбой посылки");
+}
