@@ -1,7 +1,7 @@
 #include "config/ConfigFile.h"
+#include "base/UserError.h"
 #include "config/CheckWords.h"
 #include "config/NewConfiguration.h"
-#include "base/UserError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
