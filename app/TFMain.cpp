@@ -5,6 +5,7 @@
 #include "app/TabIcons.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
+#include "link/TFMBParam.h"
 #include "pages/AddressField.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
@@ -56,9 +57,9 @@ QString FileTitle(const std::string& path) {
 
 } // namespace
 
-TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, QWidget* parent)
+TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget* parent)
     : QMainWindow(parent), Exchange(dialogs, [this] { return ApplicationTitle(); }), ws_(ws),
-      dialogs_(dialogs) {
+      link_(link), dialogs_(dialogs) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -157,7 +158,8 @@ void TFMain::BuildToolbar() {
 
     // Commands whose handlers arrive with the file and device work stay disabled
     // until then, rather than pretending to act.
-    for (QToolButton* b : {SBMBusParameters, SBReadConfig, SBWriteConfig, SBApplyConfig})
+    connect(SBMBusParameters, &QToolButton::clicked, this, [this] { SBMBusParametersClick(); });
+    for (QToolButton* b : {SBReadConfig, SBWriteConfig, SBApplyConfig})
         b->setEnabled(false);
 }
 
@@ -181,7 +183,7 @@ void TFMain::BuildMenu() {
     config->addSeparator();
     NNew = config->addAction("Новая");
 
-    QAction* link = bar->addAction("Связь");
+    NLink = bar->addAction("Связь");
     N20 = bar->addAction("Инфо");
     N20->setObjectName("N20");
 
@@ -190,7 +192,8 @@ void TFMain::BuildMenu() {
     connect(NOpen, &QAction::triggered, this, [this] { SBLoadFileClick(); });
     connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
     connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
-    for (QAction* a : {N8, N9, N10, link, N20})
+    connect(NLink, &QAction::triggered, this, [this] { SBMBusParametersClick(); });
+    for (QAction* a : {N8, N9, N10, N20})
         a->setEnabled(false);
 }
 
@@ -207,6 +210,12 @@ void TFMain::FormCreate() {
     CBNamurMode->show();
     CBNamurMode->setChecked(ws_.NamurMode);
     CBNamurModeChangeClick();
+
+    link_.SetStatus([this](const std::string& text) {
+        AdvOfficePage1->L4->setText(QString::fromStdString(text));
+    });
+    link_.SetBeep([] { QApplication::beep(); });
+    FMBParam = new TFMBParam(link_, EDeviceAddr, this);
 }
 
 void TFMain::SBNewConfigClick(QObject* sender) {
@@ -283,6 +292,10 @@ void TFMain::CBNamurModeChangeClick() {
 void TFMain::N7Click() {
     // "Выход" ends the program without the close question.
     QCoreApplication::exit(0);
+}
+
+void TFMain::SBMBusParametersClick() {
+    FMBParam->ShowBelow(SBMBusParameters);
 }
 
 void TFMain::SBShowPopup(QToolButton* button) {

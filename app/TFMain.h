@@ -24,6 +24,10 @@ class SignallingPage;
 class SlavePage;
 class StructurePage;
 class SystemPage;
+class TFMBParam;
+namespace kev {
+class TModbus;
+}
 
 class TFMain : public QMainWindow {
     Q_OBJECT
@@ -32,7 +36,8 @@ public:
     static constexpr int ClientHeight = 482; // below the menu bar
     static constexpr int ToolbarHeight = 33;
 
-    TFMain(kev::Workspace& ws, Dialogs& dialogs, QWidget* parent = nullptr);
+    // link: the one serial link; its status texts go to the hidden L4.
+    TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
 
     // The new-configuration procedure; sender is null at start-up, which keeps the title.
     void SBNewConfigClick(QObject* sender);
@@ -42,6 +47,8 @@ public:
     void SBSaveAsFileClick(QObject* sender);
     void SBSaveFileClick(QObject* sender);
     void N7Click();
+    // Hangs the connection pop-up under its toolbar button.
+    void SBMBusParametersClick();
     // Drops a fill button's menu right below the button, left edges aligned.
     static void SBShowPopup(QToolButton* button);
 
@@ -70,11 +77,14 @@ public:
     QAction* NOpen;
     QAction* NSave;
     QAction* NSaveAs;
-    QAction* N7;  // "Выход"
-    QAction* N8;  // "Считать"
-    QAction* N9;  // "Записать"
-    QAction* N10; // "Применить"
-    QAction* N20; // "Инфо"
+    QAction* N7;    // "Выход"
+    QAction* N8;    // "Считать"
+    QAction* N9;    // "Записать"
+    QAction* N10;   // "Применить"
+    QAction* N20;   // "Инфо"
+    QAction* NLink; // "Связь"
+
+    TFMBParam* FMBParam; // the connection pop-up
 
     // Pages, in tab order
     SidePager* AdvOfficePager;
@@ -105,6 +115,7 @@ private:
     void RefreshPagesFromFile();
 
     kev::Workspace& ws_;
+    kev::TModbus& link_;
     Dialogs& dialogs_;
     QLabel* statusLine_;
     bool centred_ = false;

@@ -1,11 +1,12 @@
-// The composition root: the edited configuration, the dialogs and the main
-// window are made here and handed to whoever needs them.
+// The composition root: the edited configuration, the serial link, the dialogs
+// and the main window are made here and handed to whoever needs them.
 
 #include "app/Dialogs.h"
 #include "app/TFMain.h"
-#include "config/Product.h"
 #include "base/UserError.h"
+#include "config/Product.h"
 #include "config/Workspace.h"
+#include "link/TModbus.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,9 +18,10 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(QFont("DejaVu Sans", 8));
 
     kev::Workspace workspace;
+    kev::TModbus link;
     QtDialogs dialogs;
     try {
-        TFMain window(workspace, dialogs);
+        TFMain window(workspace, dialogs, link);
         dialogs.SetParent(&window);
         window.show();
         return app.exec();

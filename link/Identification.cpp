@@ -3,6 +3,7 @@
 #include "base/UserError.h"
 
 #include <algorithm>
+#include <climits>
 #include <thread>
 
 namespace kev {
@@ -23,19 +24,19 @@ std::string DevicePath(const std::string& port) {
     return "/dev/" + port;
 }
 
-int AddressOf(const std::string& addressText) {
-    int value = 0;
-    for (char c : addressText) {
-        if (c < '0' || c > '9' || value > 100000)
+int LeadingInteger(const std::string& text) {
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
             break;
-        value = value * 10 + (c - '0');
+        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
             bool checkVersion) {
-    const int address = AddressOf(addressText);
+    const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   true, FrameBufferSize) == -1)
         throw UserError("Невозможно открыть порт " + settings.port);

@@ -41,8 +41,8 @@ struct LinkSettings {
 // The device path of a port name; a full path is taken as it is.
 std::string DevicePath(const std::string& port);
 
-// The integer at the start of an address text, as the requests take it.
-int AddressOf(const std::string& addressText);
+// The integer at the start of a text (an address, a speed item), 0 when there is none.
+int LeadingInteger(const std::string& text);
 
 // Opens the link and identifies the panel; returns its family index. The frame
 // buffer then holds the device-information reply.

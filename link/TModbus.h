@@ -72,6 +72,7 @@ public:
     bool ApplyConfig(int address);
     bool WriteServiceBlock(int address, int index, const std::uint8_t* source);
 
+    void SetStatus(StatusSink status) { status_ = std::move(status); }
     // Sounds where a reply judged by its CRC was damaged.
     void SetBeep(BeepSink beep) { beep_ = std::move(beep); }
 

@@ -1,6 +1,7 @@
 #include "app/SidePager.h"
 #include "app/TFMain.h"
 #include "config/NewConfiguration.h"
+#include "link/TModbus.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
 #include "pages/OutputsPage.h"
@@ -24,7 +25,8 @@ namespace {
 struct MainWindowTest : ::testing::Test {
     kev::Workspace ws;
     ScriptedDialogs dialogs;
-    TFMain window{ws, dialogs};
+    kev::TModbus link;
+    TFMain window{ws, dialogs, link};
 };
 
 QStringList Items(const QComboBox* list) {

@@ -139,7 +139,7 @@ TEST(Identification, DevicePathsAndAddresses) {
     EXPECT_EQ(DevicePath("pts/3"), "/dev/pts/3");
     EXPECT_EQ(DevicePath("/dev/ttyS1"), "/dev/ttyS1");
     EXPECT_EQ(DevicePath(""), "/dev/");
-    EXPECT_EQ(AddressOf("255"), 255);
-    EXPECT_EQ(AddressOf("007"), 7);
-    EXPECT_EQ(AddressOf(""), 0);
+    EXPECT_EQ(LeadingInteger("255"), 255);
+    EXPECT_EQ(LeadingInteger("007"), 7);
+    EXPECT_EQ(LeadingInteger(""), 0);
 }

@@ -3,6 +3,7 @@
 
 #include "app/SidePager.h"
 #include "app/TFMain.h"
+#include "link/TModbus.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -10,5 +11,6 @@
 struct MainWindowFixture : ::testing::Test {
     kev::Workspace ws;
     ScriptedDialogs dialogs;
-    TFMain window{ws, dialogs};
+    kev::TModbus link;
+    TFMain window{ws, dialogs, link};
 };

@@ -1,0 +1,68 @@
+#pragma once
+// The connection pop-up: port, speed, stop bits and parity, hanging under the
+// toolbar's connection button. Every device command opens the link through
+// Connect and closes it through Disconnect. The choices last until the program
+// ends and are never saved.
+
+#include "link/Identification.h"
+
+#include <QFrame>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+class TFMBParam : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 175;
+    static constexpr int ClientHeight = 226;
+
+    // address: the field whose text is the slave address of every request.
+    TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent = nullptr);
+
+    // Replaces the box's items with the ports a user can choose.
+    static void FillPortList(QComboBox* box);
+
+    // Opens the link with the chosen settings and identifies the panel: its family
+    // index. Raises UserError; the link may be left open, Disconnect closes it.
+    int Connect(bool checkVersion);
+    bool Disconnect();
+
+    kev::LinkSettings Settings() const;
+    // Shows the pop-up with its top-left corner on the last pixel row of button.
+    void ShowBelow(QToolButton* button);
+
+    QLabel* Label1;
+    QComboBox* CBCOMPort;
+    QLabel* Label2;
+    QComboBox* CBBaudRate;
+    QGroupBox* AGBStopBits;
+    QRadioButton* RBTwoStopBits;
+    QRadioButton* RBOneStopBits;
+    QGroupBox* AGBParity;
+    QRadioButton* RBNoParity;
+    QRadioButton* RBEvenParity;
+    QRadioButton* RBOddParity;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDeactivate();
+    void FormClose();
+    // True when the key closes the pop-up.
+    bool FormKeyDown(int key);
+
+    kev::TModbus& link_;
+    QLineEdit* address_;
+    QToolButton* anchor_ = nullptr;
+};

@@ -1,0 +1,177 @@
+// The connection pop-up: its controls, how it opens and closes, what it connects to.
+
+#include "app/TFMain.h"
+#include "base/UserError.h"
+#include "link/PortAnnouncements.h"
+#include "link/TFMBParam.h"
+#include "pages/SystemPage.h"
+#include "support/MainWindowFixture.h"
+#include "support/SimulatedPanel.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+
+using namespace kev;
+
+namespace {
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// The pop-up is made with the window; the simulators it lists must run before.
+struct ConnectionPopupTest : ::testing::Test {
+    ConnectionPopupTest() { ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1); }
+    ~ConnectionPopupTest() override { ::unsetenv("KEV_SIM_DIR"); }
+
+    std::unique_ptr<TFMain> MakeWindow() {
+        auto w = std::make_unique<TFMain>(ws, dialogs, link);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    void Open(TFMain& w) {
+        QTest::mouseClick(w.SBMBusParameters, Qt::LeftButton);
+        ASSERT_TRUE(w.FMBParam->isVisible());
+    }
+
+    TempDir announcements;
+    Workspace ws;
+    ScriptedDialogs dialogs;
+    TModbus link;
+};
+
+} // namespace
+
+TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
+    const auto w = MakeWindow();
+    TFMBParam& p = *w->FMBParam;
+    EXPECT_EQ(p.size(), QSize(175, 226));
+    EXPECT_EQ(p.Label1->text(), "COM-порт");
+    EXPECT_EQ(p.Label2->text(), "Скорость");
+    EXPECT_TRUE(p.Label1->font().bold());
+    EXPECT_EQ(p.AGBStopBits->title(), " Стоп-биты");
+    EXPECT_EQ(p.AGBParity->title(), " Паритет ");
+    EXPECT_EQ(Items(p.CBBaudRate),
+              (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
+                           "38400   бод", "57600   бод", "115200 бод"}));
+    EXPECT_EQ(p.CBBaudRate->currentIndex(), 0);
+    EXPECT_FALSE(p.CBCOMPort->isEditable());
+    for (auto [radio, text, checked] : {std::tuple{p.RBTwoStopBits, "Два", true},
+                                        {p.RBOneStopBits, "Один", false},
+                                        {p.RBNoParity, "Отсутствует", true},
+                                        {p.RBEvenParity, "Четный", false},
+                                        {p.RBOddParity, "Нечетный", false}}) {
+        EXPECT_EQ(radio->text(), text);
+        EXPECT_EQ(radio->isChecked(), checked) << text;
+    }
+    const LinkSettings s = p.Settings();
+    EXPECT_EQ(s.baudRate, 9600);
+    EXPECT_EQ(s.stopBits, TwoStopBits);
+    EXPECT_EQ(s.parity, NoParity);
+    EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(ConnectionPopupTest, ChoicesMapToTheLineSettings) {
+    const auto w = MakeWindow();
+    TFMBParam& p = *w->FMBParam;
+    const int bauds[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
+    for (int i = 0; i < 7; ++i) {
+        p.CBBaudRate->setCurrentIndex(i);
+        EXPECT_EQ(p.Settings().baudRate, bauds[i]);
+    }
+    p.RBOneStopBits->setChecked(true);
+    EXPECT_EQ(p.Settings().stopBits, OneStopBit);
+    p.RBOddParity->setChecked(true);
+    EXPECT_EQ(p.Settings().parity, OddParity);
+    p.RBEvenParity->setChecked(true);
+    EXPECT_EQ(p.Settings().parity, EvenParity);
+}
+
+// Simulators running when the program starts are listed with the machine's ports, sorted.
+TEST_F(ConnectionPopupTest, RunningSimulatorsAreListedFirstComeSorted) {
+    SimulatedPanel first, second;
+    AnnouncePort(second.server.PortName());
+    AnnouncePort(first.server.PortName());
+    const auto w = MakeWindow();
+    const QStringList ports = Items(w->FMBParam->CBCOMPort);
+    EXPECT_TRUE(ports.contains(QString::fromStdString(first.server.PortName())));
+    EXPECT_TRUE(ports.contains(QString::fromStdString(second.server.PortName())));
+    QStringList sorted = ports;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
+    EXPECT_EQ(ports, sorted);
+    EXPECT_EQ(w->FMBParam->CBCOMPort->currentIndex(), 0);
+}
+
+TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
+    const auto w = MakeWindow();
+    TFMBParam& p = *w->FMBParam;
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(key);
+        Open(*w);
+        EXPECT_EQ(p.pos(),
+                  w->SBMBusParameters->mapToGlobal(QPoint(0, w->SBMBusParameters->height() - 1)));
+        EXPECT_FALSE(w->SBMBusParameters->autoRaise()) << "drawn raised while open";
+        EXPECT_EQ(QApplication::focusWidget(), p.CBCOMPort);
+        p.CBBaudRate->setCurrentIndex(4);
+        p.RBOddParity->setChecked(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        EXPECT_FALSE(p.isVisible());
+        EXPECT_TRUE(w->SBMBusParameters->autoRaise());
+        EXPECT_EQ(p.CBBaudRate->currentIndex(), 4) << "no cancel";
+        EXPECT_TRUE(p.RBOddParity->isChecked());
+    }
+}
+
+TEST_F(ConnectionPopupTest, AClickElsewhereClosesIt) {
+    const auto w = MakeWindow();
+    Open(*w);
+    w->FMBParam->RBOneStopBits->setChecked(true);
+    // Through the window system, as a real click comes, not straight to a widget.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(w->FMBParam->isVisible());
+    EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked());
+
+    w->NLink->trigger(); // the menu item "Связь" opens it as well
+    EXPECT_TRUE(w->FMBParam->isVisible());
+    EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked()) << "shown again as left";
+    w->FMBParam->close();
+}
+
+// Connect takes the chosen port and the toolbar's address; the link reports to L4.
+TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
+    sim::PanelState state;
+    state.family = 1;
+    state.address = 12;
+    SimulatedPanel panel(state);
+    AnnouncePort(panel.server.PortName());
+    const auto w = MakeWindow();
+    TFMBParam& p = *w->FMBParam;
+    p.CBCOMPort->setCurrentText(QString::fromStdString(panel.server.PortName()));
+    p.CBBaudRate->setCurrentIndex(6);
+    w->EDeviceAddr->setText("12");
+    EXPECT_EQ(p.Connect(true), 1);
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_EQ(w->AdvOfficePage1->L4->text(), "10") << "bytes of the device information";
+    EXPECT_TRUE(p.Disconnect());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(p.Disconnect()) << "harmless when closed";
+
+    w->EDeviceAddr->setText("13");
+    EXPECT_THROW(p.Connect(true), UserError);
+    EXPECT_EQ(w->AdvOfficePage1->L4->text(), "Сбой приема");
+    p.Disconnect();
+}
