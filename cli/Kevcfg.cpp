@@ -4,6 +4,7 @@
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
 #include "config/Product.h"
+#include "link/PortList.h"
 #include "base/UserError.h"
 
 #include <cstdio>
@@ -22,6 +23,7 @@ const char* const ProgramUsage =
     "  new --output FILE     записать новую конфигурацию в файл\n"
     "  check FILE            проверить файл конфигурации\n"
     "  show FILE [--json]    показать все поля конфигурации\n"
+    "  ports                 перечислить порты, которые предлагает программа\n"
     "\n"
     "kevcfg КОМАНДА --help описывает команду.\n"
     "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов.\n";
@@ -36,6 +38,9 @@ const std::map<std::string, std::string> CommandUsage{
               "для файла, который программа не откроет.\n"},
     {"show", "Использование: kevcfg show FILE [--json]\n"
              "Выводит каждое поле конфигурации с его значением, страница за страницей.\n"},
+    {"ports", "Использование: kevcfg ports\n"
+              "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
+              "\"COM-порт\": последовательные порты машины и порты работающих имитаторов панели.\n"},
 };
 
 struct Args {
@@ -55,6 +60,7 @@ const std::map<std::string, std::map<std::string, bool>> KnownOptions{
     {"new", {{"--output", true}}},
     {"check", {}},
     {"show", {{"--json", false}}},
+    {"ports", {}},
 };
 
 Args Parse(const std::vector<std::string>& args) {
@@ -182,6 +188,13 @@ int Show(const Args& a, std::ostream& out) {
     return ExitOk;
 }
 
+int Ports(const Args& a, std::ostream& out) {
+    Need(a, 0);
+    for (const std::string& name : SerialPortNames())
+        out << name << "\n";
+    return ExitOk;
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -201,6 +214,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return New(a);
         if (a.command == "check")
             return Check(a, out);
+        if (a.command == "ports")
+            return Ports(a, out);
         return Show(a, out);
     } catch (const UsageError& e) {
         err << "kevcfg " << a.command << ": " << e.what() << "\n\n" << CommandUsage.at(a.command);

@@ -2,6 +2,8 @@
 #include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
+#include "link/PortAnnouncements.h"
+#include "link/PortList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +140,19 @@ TEST_F(KevcfgTest, NewIntoAMissingFolderFails) {
     const Result r = Kevcfg({"new", "--output", Path("no/such.cfg")});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(Path("no/such.cfg")), std::string::npos);
+}
+
+// The ports the window's list offers, one a line, a running simulator's among them.
+TEST_F(KevcfgTest, PortsListsWhatTheWindowOffers) {
+    ::setenv("KEV_SIM_DIR", dir.c_str(), 1);
+    kev::AnnouncePort("pts/77");
+    const Result r = Kevcfg({"ports"});
+    std::string expected;
+    for (const std::string& name : kev::SerialPortNames())
+        expected += name + "\n";
+    ::unsetenv("KEV_SIM_DIR");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.out.find("pts/77\n"), std::string::npos);
+    EXPECT_EQ(Kevcfg({"ports", "extra"}).code, 2);
 }
