@@ -28,8 +28,14 @@ build-test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEV_BUILD_TESTS=ON -DKEV_SANITIZE=ON
 	cmake --build $(TEST_DIR)
 
+# A simulated panel runs beside the program: make run SIM_ARGS="--family 09".
+# With a real panel on an adapter: make run NO_SIM=1, then choose its port.
 run: build
+ifdef NO_SIM
 	./$(BUILD_DIR)/app/kev-config
+else
+	./scripts/run-with-simulator.sh $(BUILD_DIR) $(SIM_ARGS)
+endif
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
