@@ -1,7 +1,7 @@
 #include "config/ConfigFile.h"
 
-#include "config/CheckWords.h"
 #include "base/UserError.h"
+#include "config/CheckWords.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -27,7 +27,7 @@ inline constexpr int RequiredFirmwareMinor = 7;
 inline constexpr std::size_t FirmwareMajorOffset = 5;
 inline constexpr std::size_t FirmwareMinorOffset = 6;
 inline constexpr std::size_t BoardTypeOffset = 7;
-inline constexpr std::uint8_t UndefinedBoard = 0xFF;
+inline constexpr std::uint8_t UndefinedBoardType = 0xFF;
 
 inline constexpr std::size_t FrameBufferSize = 256;
 

@@ -95,7 +95,7 @@ void TFMBParam::FillPortList(QComboBox* box) {
 
 kev::LinkSettings TFMBParam::Settings() const {
     kev::LinkSettings s;
-    s.port = CBCOMPort->currentText().toStdString();
+    s.port = PortName();
     s.baudRate = kev::LeadingInteger(CBBaudRate->currentText().toStdString());
     s.stopBits = RBOneStopBits->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
     s.parity = RBOddParity->isChecked()    ? kev::OddParity
@@ -106,6 +106,10 @@ kev::LinkSettings TFMBParam::Settings() const {
 
 int TFMBParam::Connect(bool checkVersion) {
     return kev::Connect(link_, Settings(), address_->text().toStdString(), checkVersion);
+}
+
+std::string TFMBParam::PortName() const {
+    return CBCOMPort->currentText().toStdString();
 }
 
 bool TFMBParam::Disconnect() {

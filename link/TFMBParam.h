@@ -4,7 +4,7 @@
 // Connect and closes it through Disconnect. The choices last until the program
 // ends and are never saved.
 
-#include "link/Identification.h"
+#include "link/PanelConnection.h"
 
 #include <QFrame>
 
@@ -15,7 +15,7 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-class TFMBParam : public QFrame {
+class TFMBParam : public QFrame, public kev::PanelConnection {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 175;
@@ -29,8 +29,11 @@ public:
 
     // Opens the link with the chosen settings and identifies the panel: its family
     // index. Raises UserError; the link may be left open, Disconnect closes it.
-    int Connect(bool checkVersion);
-    bool Disconnect();
+    int Connect(bool checkVersion) override;
+    bool Disconnect() override;
+    kev::TModbus& Link() override { return link_; }
+    // The port as the list shows it.
+    std::string PortName() const override;
 
     kev::LinkSettings Settings() const;
     // Shows the pop-up with its top-left corner on the last pixel row of button.

@@ -45,6 +45,8 @@ bool TModbus::Send(const std::uint8_t* data, std::size_t count) {
     port_.Purge();
     std::size_t written = 0;
     const bool ok = port_.Write(data, count, written);
+    if (trace_)
+        trace_(true, {data, written});
     Status(std::to_string(written));
     return ok;
 }
@@ -54,6 +56,8 @@ bool TModbus::Receive(std::uint8_t* data, std::size_t count, int& received,
     std::size_t got = 0;
     const bool ok = port_.Read(data, count, got, waitMs);
     received = static_cast<int>(got);
+    if (trace_ && got > 0)
+        trace_(false, {data, got});
     Status(std::to_string(got));
     return ok;
 }

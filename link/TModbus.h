@@ -18,6 +18,7 @@ namespace kev {
 
 using StatusSink = std::function<void(const std::string&)>;
 using BeepSink = std::function<void()>;
+using FrameTrace = std::function<void(bool sent, std::span<const std::uint8_t> frame)>;
 
 // Block lengths as the requests know them (blocks 0..10).
 inline constexpr std::array<int, 11> RequestBlockLengths{20, 7, 8, 64, 32, 24, 64, 81, 81, 81, 4};
@@ -73,6 +74,13 @@ public:
     bool WriteServiceBlock(int address, int index, const std::uint8_t* source);
 
     void SetStatus(StatusSink status) { status_ = std::move(status); }
+    // The commands above the requests leave their own texts in the same sink.
+    void Status(const std::string& text) const {
+        if (status_)
+            status_(text);
+    }
+    // Sees every frame sent (sent = true) and every reply read, for a log.
+    void SetTrace(FrameTrace trace) { trace_ = std::move(trace); }
     // Sounds where a reply judged by its CRC was damaged.
     void SetBeep(BeepSink beep) { beep_ = std::move(beep); }
 
@@ -86,12 +94,8 @@ private:
         return false;
     }
 
-    void Status(const std::string& text) const {
-        if (status_)
-            status_(text);
-    }
-
     StatusSink status_;
+    FrameTrace trace_;
     BeepSink beep_;
     std::chrono::milliseconds receiveWait_;
     SerialPort port_;

@@ -1,0 +1,84 @@
+#include "config/DeviceTransfer.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace kev::transfer {
+
+namespace {
+
+constexpr std::uint8_t ReadyFunction = 0x0E;
+constexpr std::size_t BlockDataOffset = 6;
+constexpr std::size_t ApplyAnswerOffset = 2;
+constexpr std::uint8_t ApplyNotStarted = 1;
+
+const char* const IoError = "Ошибка I/O";
+
+} // namespace
+
+bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
+    for (int poll = 0; poll < limit; ++poll) {
+        std::this_thread::sleep_for(pause);
+        if (link.PollReady(address) && link.Buffer()[1] == ReadyFunction)
+            return true;
+    }
+    return false;
+}
+
+ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode,
+                             const ConfigImage& current, const Progress& progress) {
+    ReadResult result{current, 0};
+    result.family = panel.Connect(true);
+    TModbus& link = panel.Link();
+    if (link.Buffer()[BoardTypeOffset] == kev::UndefinedBoardType)
+        throw UndefinedBoard();
+
+    const std::vector<int> blocks = TransferBlocks(namurMode);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int k = blocks[i];
+        if (progress)
+            progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), k);
+        std::this_thread::sleep_for(BlockPause);
+        if (!link.ReadBlock(address, k)) {
+            link.Status("Block: " + std::to_string(k));
+            throw UserError(IoError);
+        }
+        const ConfigBlock& b = BlockTable[k];
+        std::copy_n(link.Buffer().begin() + BlockDataOffset, b.length,
+                    result.image.begin() + b.offset);
+    }
+    return result;
+}
+
+void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
+                        const ConfigImage& image, const Progress& progress) {
+    panel.Connect(true); // the family and the board play no part in a write
+    TModbus& link = panel.Link();
+    const std::vector<int> blocks = TransferBlocks(namurMode);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int k = blocks[i];
+        if (progress)
+            progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), k);
+        std::this_thread::sleep_for(BlockPause);
+        if (!link.WriteBlock(address, k, image.data() + BlockTable[k].offset)) {
+            link.Status(std::to_string(k));
+            throw UserError(IoError);
+        }
+        if (!WaitUntilReady(link, address, ReadyPollPause, ReadyPollLimit))
+            throw UserError(IoError);
+    }
+}
+
+void ApplyConfiguration(PanelConnection& panel, int address) {
+    panel.Connect(true);
+    std::this_thread::sleep_for(ApplyPause);
+    TModbus& link = panel.Link();
+    // Without an answer the panel may not have applied anything: that is a failure.
+    if (!link.ApplyConfig(address))
+        throw UserError(IoError);
+    if (link.Buffer()[ApplyAnswerOffset] == ApplyNotStarted)
+        throw UserError("Программирование не запускалось");
+}
+
+} // namespace kev::transfer

@@ -1,0 +1,151 @@
+#include "config/ServiceCommands.h"
+
+#include "base/UserError.h"
+#include "config/DeviceTransfer.h"
+
+#include <cstdio>
+#include <limits>
+#include <thread>
+
+namespace kev::service {
+
+namespace {
+
+const char* const FamilyNames[] = {"КЕВ-07", "КЕВ-09"};
+constexpr int NamurBlock = 10;
+constexpr std::size_t BlockDataOffset = 6;
+
+const char* const ExchangeError = "AA: Ошибка I/O - ОБМЕН";
+const char* const TimeoutError = "BB: Ошибка I/O - ТАЙМАУТ";
+
+// Waits for the panel to take what was written, then has it apply it; the
+// apply's answer is not examined.
+void WaitAndApply(TModbus& link, int address) {
+    if (!transfer::WaitUntilReady(link, address, ServicePollPause, ServicePollLimit))
+        throw UserError(TimeoutError);
+    std::this_thread::sleep_for(ServicePollPause);
+    link.ApplyConfig(address);
+}
+
+int DigitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+} // namespace
+
+DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address) {
+    DeviceInfo info;
+    info.family = panel.Connect(false);
+    std::this_thread::sleep_for(InfoPause);
+    TModbus& link = panel.Link();
+    if (!link.ReadDeviceInfo(address))
+        throw UserError("Ошибка I/O");
+    info.firmwareMajor = link.Buffer()[FirmwareMajorOffset];
+    info.firmwareMinor = link.Buffer()[FirmwareMinorOffset];
+    info.board = link.Buffer()[BoardTypeOffset];
+    return info;
+}
+
+std::string InfoCaption(int address, const std::string& port) {
+    return "Информация об устройстве №" + std::to_string(address) + "  (" + port + ") ";
+}
+
+std::string InfoText(const DeviceInfo& info) {
+    const std::string family = info.family == 0 || info.family == 1 ? FamilyNames[info.family] : "";
+    std::string board = "Undefined";
+    if (info.board != UndefinedBoardType) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", info.board);
+        board = hex;
+    }
+    return " —  Тип прибора:           " + family + "     " +
+           "\n —  Firmware version:     " + std::to_string(info.firmwareMajor) + "." +
+           std::to_string(info.firmwareMinor) + "\n —  Hardware revision:    " + board;
+}
+
+void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode) {
+    std::uint8_t serviceBlock[8] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+    panel.Connect(false);
+    serviceBlock[0] = boardCode;
+    TModbus& link = panel.Link();
+    if (!link.WriteServiceBlock(address, 0, serviceBlock))
+        throw UserError(ExchangeError);
+    WaitAndApply(link, address);
+}
+
+std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
+    panel.Connect(true);
+    TModbus& link = panel.Link();
+    if (!link.ReadBlock(address, NamurBlock))
+        throw UserError(ExchangeError);
+    std::uint32_t marks = 0;
+    for (int i = 3; i >= 0; --i)
+        marks = (marks << 8) | link.Buffer()[BlockDataOffset + i];
+    return marks;
+}
+
+std::string NamurText(std::uint32_t marks) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", marks);
+    return text;
+}
+
+std::int64_t ParseInteger(const std::string& text) {
+    const UserError invalid("«" + text + "» не является целым числом");
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    }
+    if (i >= text.size())
+        throw invalid;
+    // Hexadecimal may use all 64 bits; decimal must fit a signed 64-bit number.
+    const std::uint64_t limit =
+        base == 16 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t{1} << 63;
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], base);
+        if (digit < 0 || value > (limit - static_cast<unsigned>(digit)) / base)
+            throw invalid;
+        value = value * base + static_cast<unsigned>(digit);
+    }
+    if (base == 10 && !negative && value > static_cast<std::uint64_t>(INT64_MAX))
+        throw invalid;
+    const auto signedValue = static_cast<std::int64_t>(value);
+    return negative ? static_cast<std::int64_t>(0 - value) : signedValue;
+}
+
+void WriteNamurMarks(PanelConnection& panel, int address, const std::string& text) {
+    const auto marks = static_cast<std::uint32_t>(ParseInteger(text));
+    TModbus& link = panel.Link();
+    link.Status(std::to_string(marks));
+    const std::uint8_t block[4] = {
+        static_cast<std::uint8_t>(marks), static_cast<std::uint8_t>(marks >> 8),
+        static_cast<std::uint8_t>(marks >> 16), static_cast<std::uint8_t>(marks >> 24)};
+    panel.Connect(false);
+    if (!link.WriteBlock(address, NamurBlock, block))
+        throw UserError(ExchangeError);
+    WaitAndApply(link, address);
+}
+
+} // namespace kev::service
