@@ -1,0 +1,181 @@
+// Reading, writing and applying against the simulated panel.
+
+#include "config/DeviceTransfer.h"
+#include "config/CheckWords.h"
+#include "sim/SimOptions.h"
+#include "support/PanelSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace kev;
+using kev::sim::Fault;
+using kev::sim::FaultPlan;
+using kev::sim::PanelState;
+using kev::sim::RequestKind;
+
+namespace {
+
+// A panel whose every byte differs from a new configuration's.
+PanelState PatternedPanel(int family = 0) {
+    PanelState s;
+    s.family = family;
+    for (std::size_t i = 0; i < s.image.size(); ++i)
+        s.image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return s;
+}
+
+ConfigImage Filled(std::uint8_t byte) {
+    ConfigImage image;
+    image.fill(byte);
+    return image;
+}
+
+bool SameBlock(const ConfigImage& a, const ConfigImage& b, int block) {
+    const ConfigBlock& k = BlockTable[block];
+    return std::equal(a.begin() + k.offset, a.begin() + k.offset + k.length, b.begin() + k.offset);
+}
+
+} // namespace
+
+// A read takes blocks 0..6 (and 10 in NAMUR mode) and keeps everything else.
+TEST(DeviceRead, TakesTheTransferSetAndKeepsTheRest) {
+    for (bool namur : {false, true})
+        for (int family : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "namur " << namur << " family " << family);
+            PanelSession s(PatternedPanel(family));
+            const ConfigImage before = Filled(0xA5);
+            std::vector<std::string> progress;
+            const auto result = transfer::ReadConfiguration(
+                s.connection, 1, namur, before, [&](int position, int count, int block) {
+                    progress.push_back(std::to_string(position) + "/" + std::to_string(count) +
+                                       ":" + std::to_string(block));
+                });
+            std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
+            if (namur)
+                expected.push_back(10);
+            EXPECT_EQ(s.BlockRequests(1), expected);
+            EXPECT_EQ(progress.front(), namur ? "1/8:0" : "1/7:0");
+            EXPECT_EQ(progress.back(), namur ? "8/8:10" : "7/7:6");
+            EXPECT_EQ(result.family, family);
+
+            const ConfigImage panel = s.panel.State().image;
+            ConfigImage expectedImage = before;
+            for (int k : expected) {
+                const ConfigBlock& b = BlockTable[k];
+                std::copy_n(panel.begin() + b.offset, b.length, expectedImage.begin() + b.offset);
+            }
+            EXPECT_EQ(result.image, expectedImage)
+                << "blocks 7..9, block 10 outside NAMUR mode and the check words keep their bytes";
+        }
+}
+
+TEST(DeviceRead, AnUndefinedBoardStopsBeforeAnyBlock) {
+    PanelState state = PatternedPanel();
+    state.board = 0xFF;
+    PanelSession s(state);
+    EXPECT_THROW(transfer::ReadConfiguration(s.connection, 1, false, {}), transfer::UndefinedBoard);
+    EXPECT_TRUE(s.BlockRequests(1).empty());
+    EXPECT_EQ(MessageOf([&] { transfer::ReadConfiguration(s.connection, 1, false, {}); }),
+              "Задайте тип платы устройства");
+}
+
+TEST(DeviceRead, AFailingBlockNamesItself) {
+    PanelSession s(PatternedPanel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
+    EXPECT_EQ(MessageOf([&] { transfer::ReadConfiguration(s.connection, 1, false, {}); }),
+              "Ошибка I/O");
+    EXPECT_EQ(s.recording.status.back(), "Block: 3");
+    EXPECT_EQ(s.BlockRequests(1), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(DeviceWrite, SendsTheTransferSetAndNothingElse) {
+    for (bool namur : {false, true}) {
+        PanelSession s(PatternedPanel());
+        const ConfigImage panelBefore = s.panel.State().image;
+        ConfigImage image = Filled(0x11);
+        PutCheckWords(image);
+        transfer::WriteConfiguration(s.connection, 1, namur, image);
+        std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
+        if (namur)
+            expected.push_back(10);
+        EXPECT_EQ(s.BlockRequests(2), expected);
+        const ConfigImage panel = s.panel.State().image;
+        for (int k = 0; k < BlockCount; ++k) {
+            const bool sent = std::find(expected.begin(), expected.end(), k) != expected.end();
+            EXPECT_TRUE(SameBlock(panel, sent ? image : panelBefore, k)) << "block " << k;
+        }
+        EXPECT_EQ(s.Count(0x0E), static_cast<int>(expected.size())) << "one ready poll a block";
+    }
+}
+
+// A busy panel gets 25 polls a block: ready at the 25th goes on, never fails.
+TEST(DeviceWrite, WaitsUpToTwentyFivePollsABlock) {
+    FaultPlan plan;
+    plan.busyPolls = 24;
+    PanelSession patient(PatternedPanel(), plan);
+    EXPECT_NO_THROW(transfer::WriteConfiguration(patient.connection, 1, false, {}));
+    EXPECT_EQ(patient.Count(0x0E), 7 * 25);
+
+    plan.busyPolls = -1;
+    PanelSession busy(PatternedPanel(), plan);
+    EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(busy.connection, 1, false, {}); }),
+              "Ошибка I/O");
+    EXPECT_EQ(busy.Count(0x0E), 25);
+    EXPECT_EQ(busy.BlockRequests(2), (std::vector<int>{0}));
+}
+
+TEST(DeviceWrite, AFailingBlockIsNamedInTheStatus) {
+    PanelSession s(PatternedPanel(), FaultPlan{{{Fault::BadCrc, RequestKind::WriteBlock, 4}}});
+    EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(s.connection, 1, false, {}); }),
+              "Ошибка I/O");
+    EXPECT_EQ(s.recording.status.back(), "4");
+    EXPECT_EQ(s.recording.beeps, 1);
+}
+
+// A panel that falls silent after taking a block: every poll waits out the receive wait.
+TEST(DeviceWrite, APanelThatFallsSilentFailsAfterItsPolls) {
+    PanelSession s(PatternedPanel(), FaultPlan{{{Fault::NoReply, RequestKind::PollReady}}},
+                   std::chrono::milliseconds(20));
+    EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(s.connection, 1, false, {}); }),
+              "Ошибка I/O");
+    EXPECT_EQ(s.Count(0x0E), 25);
+    EXPECT_EQ(s.recording.status.back(), "Сбой приема");
+}
+
+TEST(DeviceApply, ReportsWhatThePanelAnswers) {
+    struct Case {
+        int answer;
+        FaultPlan plan;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {0, {}, ""},
+        {2, {}, ""},
+        {1, {}, "Программирование не запускалось"},
+        // No answer at all is no success.
+        {0, FaultPlan{{{Fault::NoReply, RequestKind::Apply}}}, "Ошибка I/O"},
+    };
+    for (const Case& c : cases) {
+        PanelState state;
+        state.applyAnswer = static_cast<std::uint8_t>(c.answer);
+        PanelSession s(state, c.plan);
+        EXPECT_EQ(MessageOf([&] { transfer::ApplyConfiguration(s.connection, 1); }), c.message)
+            << c.answer;
+        EXPECT_EQ(s.Count(0x46, 3), 1);
+    }
+}
+
+// The version check comes first for all three commands.
+TEST(DeviceTransfer, AnOldFirmwareIsRefusedBeforeAnyBlock) {
+    PanelState state;
+    state.firmwareMinor = 6;
+    PanelSession s(state);
+    const std::string conflict = "Конфликт версий ПО - требуется программатор v1.60";
+    EXPECT_EQ(MessageOf([&] { transfer::ReadConfiguration(s.connection, 1, false, {}); }),
+              conflict);
+    EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(s.connection, 1, false, {}); }),
+              conflict);
+    EXPECT_EQ(MessageOf([&] { transfer::ApplyConfiguration(s.connection, 1); }), conflict);
+    EXPECT_TRUE(s.BlockRequests(1).empty());
+    EXPECT_TRUE(s.BlockRequests(2).empty());
+    EXPECT_EQ(s.Count(0x46, 3), 0);
+}
