@@ -21,13 +21,16 @@ bool* DeviceExchange::FlagOf(Guard guard) {
 }
 
 bool DeviceExchange::Run(Guard guard, const std::function<void()>& body,
-                         const std::function<void()>& cleanup) {
+                         const std::function<void()>& cleanup, Cursor cursor) {
     bool* idle = FlagOf(guard);
     if (idle && !*idle)
         return false; // the same command is already running: the click is dropped
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    const bool busy = cursor == Cursor::Busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
     if (idle)
         *idle = false;
 
@@ -41,7 +44,8 @@ bool DeviceExchange::Run(Guard guard, const std::function<void()>& body,
         }
     }
 
-    QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::restoreOverrideCursor();
     // Clicks made while the exchange blocked arrive here: one on the same command
     // still finds its flag false, one on another command runs now.
     QApplication::processEvents();

@@ -12,12 +12,15 @@ class DeviceExchange {
 public:
     // Read and Write have an idle flag each; the other device commands have none.
     enum class Guard { Read, Write, None };
+    // Most commands show the hourglass while they run; "Инфо" and "Применить" do not.
+    enum class Cursor { Busy, Normal };
 
     DeviceExchange(Dialogs& dialogs, std::function<QString()> errorCaption);
 
     // Runs body; cleanup (closing the link) runs afterwards whatever happened.
     // Returns true when body finished without an error or an abort.
-    bool Run(Guard guard, const std::function<void()>& body, const std::function<void()>& cleanup);
+    bool Run(Guard guard, const std::function<void()>& body, const std::function<void()>& cleanup,
+             Cursor cursor = Cursor::Busy);
 
     bool ReadIdle = true;
     bool WriteIdle = true;

@@ -156,11 +156,7 @@ void TFMain::BuildToolbar() {
     connect(SBSaveFile, &QToolButton::clicked, this, [this] { SBSaveFileClick(SBSaveFile); });
     AttachSlaveAddressHandlers(EDeviceAddr);
 
-    // Commands whose handlers arrive with the file and device work stay disabled
-    // until then, rather than pretending to act.
     connect(SBMBusParameters, &QToolButton::clicked, this, [this] { SBMBusParametersClick(); });
-    for (QToolButton* b : {SBReadConfig, SBWriteConfig, SBApplyConfig})
-        b->setEnabled(false);
 }
 
 void TFMain::BuildMenu() {
@@ -193,8 +189,6 @@ void TFMain::BuildMenu() {
     connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
     connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
     connect(NLink, &QAction::triggered, this, [this] { SBMBusParametersClick(); });
-    for (QAction* a : {N8, N9, N10, N20})
-        a->setEnabled(false);
 }
 
 void TFMain::FormCreate() {
@@ -216,6 +210,7 @@ void TFMain::FormCreate() {
     });
     link_.SetBeep([] { QApplication::beep(); });
     FMBParam = new TFMBParam(link_, EDeviceAddr, this);
+    ConnectDeviceCommands();
 }
 
 void TFMain::SBNewConfigClick(QObject* sender) {

@@ -49,6 +49,15 @@ public:
     void N7Click();
     // Hangs the connection pop-up under its toolbar button.
     void SBMBusParametersClick();
+
+    // The device commands; each opens the link through the pop-up and closes it at the end.
+    void ReadDataFromDevice(QObject* sender);
+    void WriteDataToDevice(QObject* sender);
+    void SBApplyConfigClick(QObject* sender);
+    void N20Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void BReadNamurClick(QObject* sender);
+    void BWriteNamurClick(QObject* sender);
     // Drops a fill button's menu right below the button, left edges aligned.
     static void SBShowPopup(QToolButton* button);
 
@@ -113,6 +122,11 @@ private:
     void RunCommand(const std::function<void()>& body);
     // After the image was replaced from a file.
     void RefreshPagesFromFile();
+    // After the image was replaced by a read from the panel.
+    void RefreshPagesAfterRead();
+    void ConnectDeviceCommands();
+    // The slave address in the toolbar field, read once at the start of a command.
+    int SlaveAddress() const;
 
     kev::Workspace& ws_;
     kev::TModbus& link_;

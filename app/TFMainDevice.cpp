@@ -1,0 +1,151 @@
+// The main window's commands that talk to a panel. Each runs in the device
+// exchange frame: the link is closed, the cursor restored and the idle flag set
+// again before any message is shown.
+
+#include "app/Dialogs.h"
+#include "app/SidePager.h"
+#include "app/TFMain.h"
+#include "config/BoardVariants.h"
+#include "config/DeviceTransfer.h"
+#include "config/Product.h"
+#include "config/ServiceCommands.h"
+#include "link/TFMBParam.h"
+#include "pages/DevicePage.h"
+#include "pages/SlavePage.h"
+#include "pages/SystemPage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using Guard = DeviceExchange::Guard;
+using Cursor = DeviceExchange::Cursor;
+
+void TFMain::ConnectDeviceCommands() {
+    connect(SBReadConfig, &QToolButton::clicked, this,
+            [this] { ReadDataFromDevice(SBReadConfig); });
+    connect(N8, &QAction::triggered, this, [this] { ReadDataFromDevice(N8); });
+    connect(SBWriteConfig, &QToolButton::clicked, this,
+            [this] { WriteDataToDevice(SBWriteConfig); });
+    connect(N9, &QAction::triggered, this, [this] { WriteDataToDevice(N9); });
+    connect(SBApplyConfig, &QToolButton::clicked, this,
+            [this] { SBApplyConfigClick(SBApplyConfig); });
+    connect(N10, &QAction::triggered, this, [this] { SBApplyConfigClick(N10); });
+    connect(N20, &QAction::triggered, this, [this] { N20Click(N20); });
+    SystemPage* system = AdvOfficePage1;
+    connect(system->Button2, &QPushButton::clicked, this,
+            [this, system] { Button2Click(system->Button2); });
+    connect(system->BReadNamur, &QPushButton::clicked, this,
+            [this, system] { BReadNamurClick(system->BReadNamur); });
+    connect(system->BWriteNamur, &QPushButton::clicked, this,
+            [this, system] { BWriteNamurClick(system->BWriteNamur); });
+}
+
+int TFMain::SlaveAddress() const {
+    return kev::LeadingInteger(EDeviceAddr->text().toStdString());
+}
+
+void TFMain::RefreshPagesAfterRead() {
+    AdvOfficePage2->GetDevConfig();
+    AdvOfficePage3->GetMBusSettings();
+}
+
+void TFMain::ReadDataFromDevice(QObject*) {
+    const int address = SlaveAddress();
+    Exchange.Run(
+        Guard::Read,
+        [this, address] {
+            kev::transfer::ReadResult read;
+            try {
+                read =
+                    kev::transfer::ReadConfiguration(*FMBParam, address, ws_.NamurMode, ws_.image);
+            } catch (const kev::transfer::UndefinedBoard&) {
+                // The board type must be set first, on the service page.
+                AdvOfficePager->SetTabVisible(AdvOfficePage1, true);
+                AdvOfficePager->SetActivePage(AdvOfficePage1);
+                throw;
+            }
+            ws_.DeviceFamily = read.family;
+            ws_.image = read.image;
+            RefreshPagesAfterRead();
+            SetStatusText(kev::VersionText);
+            SetTitle(QString("[Readed] - ") + kev::AppTitle);
+            ws_.FileNameKnown = false;
+        },
+        [this] { FMBParam->Disconnect(); });
+}
+
+void TFMain::WriteDataToDevice(QObject*) {
+    if (!Exchange.WriteIdle)
+        return;
+    if (!dialogs_.Ask(kev::AppTitle, "Передать данные программирования?", Dialogs::Icon::Question,
+                      Dialogs::Default::Cancel))
+        return;
+    AdvOfficePage2->SetDevConfig();
+    AdvOfficePage3->SetMBusSettings();
+    const int address = SlaveAddress();
+    Exchange.Run(
+        Guard::Write,
+        [this, address] {
+            kev::transfer::WriteConfiguration(*FMBParam, address, ws_.NamurMode, ws_.image);
+            SetTitle(kev::AppTitle);
+        },
+        [this] { FMBParam->Disconnect(); });
+}
+
+void TFMain::SBApplyConfigClick(QObject*) {
+    Exchange.Run(
+        Guard::None, [this] { kev::transfer::ApplyConfiguration(*FMBParam, SlaveAddress()); },
+        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+}
+
+void TFMain::N20Click(QObject*) {
+    const int address = SlaveAddress();
+    Exchange.Run(
+        Guard::None,
+        [this, address] {
+            const auto info = kev::service::ReadDeviceInformation(*FMBParam, address);
+            dialogs_.Tell(
+                QString::fromStdString(kev::service::InfoCaption(address, FMBParam->PortName())),
+                QString::fromStdString(kev::service::InfoText(info)), Dialogs::Icon::Information);
+        },
+        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+}
+
+void TFMain::Button2Click(QObject*) {
+    const int address = SlaveAddress();
+    const int variant = AdvOfficePage1->CBPCBVariant->currentIndex();
+    Exchange.Run(
+        Guard::None,
+        [this, address, variant] {
+            const auto& variants = kev::board::BoardVariantCodes;
+            const std::uint8_t code = variant >= 0 && variant < static_cast<int>(variants.size())
+                                          ? variants[static_cast<std::size_t>(variant)].code
+                                          : variants.front().code;
+            kev::service::ActivateBoard(*FMBParam, address, code);
+        },
+        [this] { FMBParam->Disconnect(); });
+}
+
+void TFMain::BReadNamurClick(QObject*) {
+    const int address = SlaveAddress();
+    Exchange.Run(
+        Guard::None,
+        [this, address] {
+            const std::uint32_t marks = kev::service::ReadNamurMarks(*FMBParam, address);
+            AdvOfficePage1->ENamurInputs->setText(
+                QString::fromStdString(kev::service::NamurText(marks)));
+        },
+        [this] { FMBParam->Disconnect(); });
+}
+
+void TFMain::BWriteNamurClick(QObject*) {
+    const int address = SlaveAddress();
+    const std::string text = AdvOfficePage1->ENamurInputs->text().toStdString();
+    Exchange.Run(
+        Guard::None,
+        [this, address, text] { kev::service::WriteNamurMarks(*FMBParam, address, text); },
+        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+}

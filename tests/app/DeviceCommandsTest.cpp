@@ -1,0 +1,259 @@
+// The window's device commands end to end against the simulated panel.
+
+#include "app/SidePager.h"
+#include "app/TFMain.h"
+#include "config/Product.h"
+#include "config/SlaveSettings.h"
+#include "link/PortAnnouncements.h"
+#include "link/TFMBParam.h"
+#include "pages/DevicePage.h"
+#include "pages/SlavePage.h"
+#include "pages/SystemPage.h"
+#include "sim/SimOptions.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedPanel.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace kev;
+using kev::sim::Fault;
+using kev::sim::FaultPlan;
+using kev::sim::PanelState;
+using kev::sim::RequestKind;
+
+namespace {
+
+// A panel holding a new configuration with its own slave address, 42.
+PanelState Panel(int family = 0) {
+    PanelState s;
+    s.family = family;
+    s.image = sim::FactoryImage();
+    s.image[slave::AddressOffset] = 42;
+    for (std::size_t i = 233; i < 488; ++i) // blocks 7..10 and their check words
+        s.image[i] = 0x5A;
+    return s;
+}
+
+struct DeviceCommandsTest : ::testing::Test {
+    DeviceCommandsTest() { ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1); }
+    ~DeviceCommandsTest() override { ::unsetenv("KEV_SIM_DIR"); }
+
+    // The simulator runs before the window, so the pop-up lists it; it is chosen.
+    void Start(PanelState state = Panel(), FaultPlan plan = {}) {
+        panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
+        AnnouncePort(panel->server.PortName());
+        window = std::make_unique<TFMain>(ws, dialogs, link);
+        window->FMBParam->CBCOMPort->setCurrentText(
+            QString::fromStdString(panel->server.PortName()));
+        ASSERT_EQ(window->FMBParam->PortName(), panel->server.PortName());
+    }
+    QString L4() const { return window->AdvOfficePage1->L4->text(); }
+    QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
+    std::vector<int> BlockRequests(std::uint8_t sub) {
+        std::vector<int> blocks;
+        for (const auto& f : panel->Received())
+            if (f.size() > 5 && f[1] == 0x46 && f[4] == sub)
+                blocks.push_back(f[5]);
+        return blocks;
+    }
+
+    TempDir announcements;
+    Workspace ws;
+    ScriptedDialogs dialogs;
+    // Fault tests need not wait out whole seconds; the program keeps 1000 ms.
+    TModbus link{{}, std::chrono::milliseconds(200)};
+    std::unique_ptr<SimulatedPanel> panel;
+    std::unique_ptr<TFMain> window;
+};
+
+} // namespace
+
+TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
+    for (bool namur : {false, true}) {
+        SCOPED_TRACE(namur);
+        Start(Panel(namur ? 1 : 0));
+        ws.NamurMode = namur;
+        ws.FileNameKnown = true;
+        const ConfigImage before = ws.image;
+        window->ReadDataFromDevice(window->SBReadConfig);
+
+        EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
+        std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
+        if (namur)
+            expected.push_back(10);
+        EXPECT_EQ(BlockRequests(1), expected);
+        EXPECT_EQ(ws.DeviceFamily, namur ? 1 : 0);
+        EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "42") << "the pages show the panel";
+        EXPECT_EQ(window->windowTitle(), "[Readed] - KEV Configuration tool");
+        EXPECT_EQ(QApplication::applicationDisplayName(), "[Readed] - KEV Configuration tool");
+        EXPECT_FALSE(ws.FileNameKnown);
+        EXPECT_TRUE(window->Exchange.ReadIdle);
+        EXPECT_FALSE(link.IsOpen());
+        // What a read does not transfer keeps its bytes.
+        EXPECT_TRUE(std::equal(before.begin() + 233, before.begin() + 482, ws.image.begin() + 233));
+        EXPECT_EQ(ws.image[482] == 0x5A, namur) << "block 10 only in NAMUR mode";
+        window.reset();
+    }
+}
+
+TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
+    PanelState state = Panel();
+    state.board = 0xFF;
+    Start(state);
+    const ConfigImage before = ws.image;
+    const QString title = window->windowTitle();
+    window->ReadDataFromDevice(window->N8);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Задайте тип платы устройства.");
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(BlockRequests(1).empty());
+    EXPECT_TRUE(window->AdvOfficePager->IsTabVisible(window->AdvOfficePage1));
+    EXPECT_EQ(window->AdvOfficePager->ActivePage(), window->AdvOfficePage1);
+    EXPECT_EQ(ws.image, before);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_TRUE(window->Exchange.ReadIdle);
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST_F(DeviceCommandsTest, AReadFailingAtTheFourthBlockChangesNothing) {
+    Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
+    const ConfigImage before = ws.image;
+    window->ReadDataFromDevice(window->SBReadConfig);
+    EXPECT_EQ(LastMessage(), "Ошибка I/O.");
+    EXPECT_EQ(L4(), "Block: 3");
+    EXPECT_EQ(ws.image, before);
+    EXPECT_EQ(window->windowTitle(), "KEV Configuration tool");
+    EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "1");
+}
+
+TEST_F(DeviceCommandsTest, CancelAtTheWriteQuestionSendsNothing) {
+    Start();
+    window->AdvOfficePage3->ENetAddress->setText("77"); // stored only by SetMBusSettings
+    const ConfigImage before = ws.image;
+    window->WriteDataToDevice(window->SBWriteConfig);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Передать данные программирования?");
+    EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool");
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(dialogs.shown[0].button, Dialogs::Default::Cancel);
+    EXPECT_TRUE(panel->Received().empty()) << "the port is never opened";
+    EXPECT_EQ(ws.image, before);
+}
+
+TEST_F(DeviceCommandsTest, AWriteStoresThePagesAndSendsTheBlocks) {
+    Start();
+    ws.FileNameKnown = true;
+    ws.CurrentFileName = "/tmp/panel.cfg";
+    window->SetTitle("[panel.cfg] - KEV Configuration tool");
+    window->AdvOfficePage3->ENetAddress->setText("77");
+    dialogs.answers = {true};
+    window->WriteDataToDevice(window->N9);
+    EXPECT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
+    EXPECT_EQ(ws.image[slave::AddressOffset], 77);
+    EXPECT_EQ(BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    const ConfigImage held = panel->State().image;
+    EXPECT_TRUE(std::equal(ws.image.begin(), ws.image.begin() + 20, held.begin()));
+    EXPECT_EQ(held[slave::AddressOffset], 77);
+    EXPECT_EQ(window->windowTitle(), "KEV Configuration tool");
+    EXPECT_TRUE(ws.FileNameKnown) << "\"Сохранить\" still writes to the open file";
+    EXPECT_TRUE(window->Exchange.WriteIdle);
+}
+
+TEST_F(DeviceCommandsTest, AWriteToAPanelThatStaysBusyFails) {
+    FaultPlan plan;
+    plan.busyPolls = -1;
+    Start(Panel(), plan);
+    dialogs.answers = {true};
+    window->WriteDataToDevice(window->SBWriteConfig);
+    EXPECT_EQ(LastMessage(), "Ошибка I/O.");
+    EXPECT_EQ(BlockRequests(2), (std::vector<int>{0}));
+    EXPECT_TRUE(window->Exchange.WriteIdle);
+}
+
+TEST_F(DeviceCommandsTest, ApplyReportsOnlyFailures) {
+    struct Case {
+        int answer;
+        FaultPlan plan;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {0, {}, ""},
+        {1, {}, "Программирование не запускалось."},
+        {0, FaultPlan{{{Fault::NoReply, RequestKind::Apply}}}, "Ошибка I/O."}};
+    for (const Case& c : cases) {
+        PanelState state = Panel();
+        state.applyAnswer = static_cast<std::uint8_t>(c.answer);
+        Start(state, c.plan);
+        dialogs.shown.clear();
+        window->SBApplyConfigClick(window->SBApplyConfig);
+        EXPECT_EQ(LastMessage(), c.message) << c.answer;
+        EXPECT_EQ(panel->State().applyCount, 1);
+        EXPECT_FALSE(link.IsOpen());
+        window.reset();
+    }
+}
+
+TEST_F(DeviceCommandsTest, InfoShowsThePanel) {
+    for (auto [board, last] : {std::pair{0xAA, "0xAA"}, {0xFF, "Undefined"}}) {
+        PanelState state = Panel();
+        state.board = static_cast<std::uint8_t>(board);
+        Start(state);
+        dialogs.shown.clear();
+        window->N20Click(window->N20);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const auto& box = dialogs.shown[0];
+        EXPECT_EQ(box.caption, QString::fromStdString("Информация об устройстве №1  (" +
+                                                      panel->server.PortName() + ") "));
+        EXPECT_EQ(box.text, QString(" —  Тип прибора:           КЕВ-07     \n"
+                                    " —  Firmware version:     1.7\n"
+                                    " —  Hardware revision:    ") +
+                                last);
+        EXPECT_EQ(box.icon, Dialogs::Icon::Information);
+        EXPECT_FALSE(box.question);
+        window.reset();
+    }
+}
+
+TEST_F(DeviceCommandsTest, ActivateSendsTheChosenVariant) {
+    Start();
+    window->AdvOfficePage1->CBPCBVariant->setCurrentText("48_WIDE");
+    window->Button2Click(window->AdvOfficePage1->Button2);
+    EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
+    const auto state = panel->State();
+    EXPECT_TRUE(state.serviceBlockWritten);
+    EXPECT_EQ(state.serviceBlock,
+              (std::array<std::uint8_t, 8>{0x02, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}));
+    EXPECT_EQ(state.applyCount, 1);
+}
+
+TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {
+    PanelState state = Panel();
+    state.image[482] = 0x0F;
+    state.image[483] = state.image[484] = state.image[485] = 0;
+    Start(state);
+    SystemPage* system = window->AdvOfficePage1;
+    window->BReadNamurClick(system->BReadNamur);
+    EXPECT_EQ(system->ENamurInputs->text(), "0x0000000F");
+
+    system->ENamurInputs->setText("4294967295");
+    window->BWriteNamurClick(system->BWriteNamur);
+    EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
+    const auto held = panel->State().image;
+    EXPECT_EQ(std::vector<int>(held.begin() + 482, held.begin() + 486),
+              (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_FALSE(system->ENamurInputs->isVisible());
+    EXPECT_FALSE(system->BReadNamur->isVisible());
+
+    system->ENamurInputs->setText("many");
+    window->BWriteNamurClick(system->BWriteNamur);
+    EXPECT_EQ(LastMessage(), "«many» не является целым числом.");
+}
