@@ -1,13 +1,10 @@
 #include "cli/Kevcfg.h"
 
-#include "config/ConfigFile.h"
-#include "config/ConfigReport.h"
-#include "config/NewConfiguration.h"
-#include "config/Product.h"
-#include "link/PortList.h"
 #include "base/UserError.h"
+#include "cli/Args.h"
+#include "cli/DeviceCommands.h"
+#include "cli/FileCommands.h"
 
-#include <cstdio>
 #include <map>
 #include <ostream>
 
@@ -19,14 +16,25 @@ const char* const ProgramUsage =
     "Использование: kevcfg КОМАНДА [ПАРАМЕТРЫ]\n"
     "Конфигурации панелей КЕВ-07 и КЕВ-09 без окна программы.\n"
     "\n"
-    "Команды:\n"
+    "Файлы:\n"
     "  new --output FILE     записать новую конфигурацию в файл\n"
     "  check FILE            проверить файл конфигурации\n"
     "  show FILE [--json]    показать все поля конфигурации\n"
     "  ports                 перечислить порты, которые предлагает программа\n"
+    "Панель (нужен --port):\n"
+    "  info                  тип прибора, версия ПО и плата панели\n"
+    "  read --output FILE [--namur]   считать конфигурацию панели в файл\n"
+    "  write FILE [--namur] [--apply] записать файл в панель\n"
+    "  apply                 применить записанную конфигурацию\n"
+    "  activate --board NAME задать вариант платы панели\n"
     "\n"
     "kevcfg КОМАНДА --help описывает команду.\n"
     "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов.\n";
+
+std::string DeviceUsage(const std::string& call, const std::string& what) {
+    return "Использование: kevcfg " + call + " --port NAME [СВЯЗЬ]\n" + what + "\n" +
+           LinkOptionsUsage;
+}
 
 const std::map<std::string, std::string> CommandUsage{
     {"new", "Использование: kevcfg new --output FILE\n"
@@ -38,169 +46,67 @@ const std::map<std::string, std::string> CommandUsage{
               "для файла, который программа не откроет.\n"},
     {"show", "Использование: kevcfg show FILE [--json]\n"
              "Выводит каждое поле конфигурации с его значением, страница за страницей.\n"},
-    {"ports", "Использование: kevcfg ports\n"
-              "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
-              "\"COM-порт\": последовательные порты машины и порты работающих имитаторов панели.\n"},
+    {"ports",
+     "Использование: kevcfg ports\n"
+     "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
+     "\"COM-порт\": последовательные порты машины и порты работающих имитаторов панели.\n"},
+    {"info", DeviceUsage("info", "Выводит те же три строки, что и команда \"Инфо\".")},
+    {"read", DeviceUsage("read --output FILE [--namur]",
+                         "Считывает блоки 0..6 (и 10 с --namur) в новую конфигурацию и сохраняет\n"
+                         "её, как программа. При ошибке файл не создаётся и не меняется.")},
+    {"write", DeviceUsage("write FILE [--namur] [--apply]",
+                          "Записывает блоки 0..6 (и 10 с --namur) файла в панель; с --apply затем\n"
+                          "применяет их. Повреждённый файл отвергается до открытия порта.")},
+    {"apply", DeviceUsage("apply", "Применяет записанную в панель конфигурацию.")},
+    {"activate", DeviceUsage("activate --board NAME",
+                             "Задаёт вариант платы, как кнопка \"Активировать\". NAME: 32_NORM,\n"
+                             "32_WIDE, 24_WIDE, 48_WIDE, 16_WIDE, 32_RGB_WIDE или UNDEFINED.")},
 };
 
-struct Args {
-    std::string command;
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options; // --name value, or "" for a flag
-    bool help = false;
-};
+std::map<std::string, bool> WithLink(std::map<std::string, bool> own) {
+    own.insert(LinkOptions().begin(), LinkOptions().end());
+    return own;
+}
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Options each command accepts, and whether they take a value.
-const std::map<std::string, std::map<std::string, bool>> KnownOptions{
+const OptionTable KnownOptions{
     {"new", {{"--output", true}}},
     {"check", {}},
     {"show", {{"--json", false}}},
     {"ports", {}},
+    {"info", WithLink({})},
+    {"read", WithLink({{"--output", true}, {"--namur", false}})},
+    {"write", WithLink({{"--namur", false}, {"--apply", false}})},
+    {"apply", WithLink({})},
+    {"activate", WithLink({{"--board", true}})},
 };
 
-Args Parse(const std::vector<std::string>& args) {
-    Args a;
-    if (args.empty())
-        throw UsageError("не указана команда");
-    a.command = args[0];
-    if (a.command == "--help" || a.command == "-h") {
-        a.help = true;
-        a.command.clear();
-        return a;
-    }
-    const auto known = KnownOptions.find(a.command);
-    if (known == KnownOptions.end())
-        throw UsageError("неизвестная команда «" + a.command + "»");
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            a.help = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            const auto option = known->second.find(arg);
-            if (option == known->second.end())
-                throw UsageError("неизвестный параметр «" + arg + "»");
-            if (option->second) {
-                if (i + 1 >= args.size())
-                    throw UsageError("параметру «" + arg + "» нужно значение");
-                a.options[arg] = args[++i];
-            } else {
-                a.options[arg] = "";
-            }
-        } else {
-            a.positional.push_back(arg);
-        }
-    }
-    return a;
-}
-
-void Need(const Args& a, std::size_t files) {
-    if (a.positional.size() != files)
-        throw UsageError(files == 0 ? "лишний аргумент «" + a.positional.front() + "»"
-                                    : "нужен один файл");
-}
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out) {
-    if (!json) {
-        std::string page;
-        for (const ReportField& f : fields) {
-            if (f.page != page) {
-                out << (page.empty() ? "" : "\n") << "[" << f.page << "]\n";
-                page = f.page;
-            }
-            out << f.name << ": " << f.value << "\n";
-        }
-        return;
-    }
-    // Pages in their order, each an object of its fields in their order.
-    out << "{";
-    std::string page;
-    for (const ReportField& f : fields) {
-        if (f.page != page) {
-            out << (page.empty() ? "\n  " : "\n  },\n  ") << JsonString(f.page) << ": {";
-            page = f.page;
-        } else {
-            out << ",";
-        }
-        out << "\n    " << JsonString(f.name) << ": " << JsonString(f.value);
-    }
-    out << (page.empty() ? "}\n" : "\n  }\n}\n");
-}
-
-// Reads FILE as the window opens it; an importable file is read without asking.
-file::OpenedFile OpenForReading(const std::string& path) {
-    return file::ReadConfigFile(path, [] { return true; });
-}
-
-int New(const Args& a) {
-    Need(a, 0);
-    const auto output = a.options.find("--output");
-    if (output == a.options.end() || output->second.empty())
-        throw UsageError("нужен параметр --output FILE");
-    Workspace ws;
-    NewConfiguration(ws);
-    file::SaveConfiguration(ws, output->second);
-    return ExitOk;
-}
-
-int Check(const Args& a, std::ostream& out) {
-    Need(a, 1);
-    if (OpenForReading(a.positional[0]).imported)
-        out << a.positional[0] << ": файл версии 1.60, программа импортирует его\n";
-    return ExitOk;
-}
-
-int Show(const Args& a, std::ostream& out) {
-    Need(a, 1);
-    const file::OpenedFile opened = OpenForReading(a.positional[0]);
-    PrintReport(DescribeConfiguration(opened.image, opened.family), a.options.count("--json") > 0,
-                out);
-    return ExitOk;
-}
-
-int Ports(const Args& a, std::ostream& out) {
-    Need(a, 0);
-    for (const std::string& name : SerialPortNames())
-        out << name << "\n";
-    return ExitOk;
+int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
+    if (a.command == "new")
+        return NewCommand(a);
+    if (a.command == "check")
+        return CheckCommand(a, out);
+    if (a.command == "show")
+        return ShowCommand(a, out);
+    if (a.command == "ports")
+        return PortsCommand(a, out);
+    if (a.command == "info")
+        return InfoCommand(a, out, err, o);
+    if (a.command == "read")
+        return ReadCommand(a, err, o);
+    if (a.command == "write")
+        return WriteCommand(a, err, o);
+    if (a.command == "apply")
+        return ApplyCommand(a, err, o);
+    return ActivateCommand(a, err, o);
 }
 
 } // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const DeviceRunOptions& options) {
     Args a;
     try {
-        a = Parse(args);
+        a = Parse(args, KnownOptions);
     } catch (const UsageError& e) {
         err << "kevcfg: " << e.what() << "\n\n" << ProgramUsage;
         return ExitUsage;
@@ -210,13 +116,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return ExitOk;
     }
     try {
-        if (a.command == "new")
-            return New(a);
-        if (a.command == "check")
-            return Check(a, out);
-        if (a.command == "ports")
-            return Ports(a, out);
-        return Show(a, out);
+        return Dispatch(a, out, err, options);
     } catch (const UsageError& e) {
         err << "kevcfg " << a.command << ": " << e.what() << "\n\n" << CommandUsage.at(a.command);
         return ExitUsage;

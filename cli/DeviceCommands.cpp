@@ -1,0 +1,181 @@
+#include "cli/DeviceCommands.h"
+
+#include "cli/FileCommands.h"
+#include "config/BoardVariants.h"
+#include "config/ConfigFile.h"
+#include "config/DeviceTransfer.h"
+#include "config/NewConfiguration.h"
+#include "config/ServiceCommands.h"
+#include "link/PanelConnection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <span>
+
+namespace kev::cli {
+
+const std::map<std::string, bool>& LinkOptions() {
+    static const std::map<std::string, bool> options{{"--port", true},   {"--address", true},
+                                                     {"--baud", true},   {"--stop-bits", true},
+                                                     {"--parity", true}, {"-v", false}};
+    return options;
+}
+
+const char* const LinkOptionsUsage =
+    "Связь:\n"
+    "  --port NAME|PATH     порт (обязательно): имя из kevcfg ports или полный путь\n"
+    "  --address N          адрес панели, 1..255 (1)\n"
+    "  --baud N             9600, 14400, 19200, 28800, 38400, 57600 или 115200 (9600)\n"
+    "  --stop-bits 1|2      стоп-биты (2)\n"
+    "  --parity none|even|odd  паритет (none)\n"
+    "  -v                   тексты состояния связи и каждый кадр в stderr\n";
+
+namespace {
+
+const int Speeds[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
+
+int Number(const Args& a, const std::string& option, const std::string& fallback) {
+    const std::string text = a.Value(option, fallback);
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("неверное значение " + option + ": «" + text + "»");
+    return std::stoi(text);
+}
+
+std::string Hex(std::span<const std::uint8_t> frame) {
+    std::string text;
+    char byte[4];
+    for (std::uint8_t b : frame) {
+        std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", b);
+        text += byte;
+    }
+    return text;
+}
+
+// The link, its settings from the command line, and the address.
+struct Session {
+    Session(const Args& a, std::ostream& err, const DeviceRunOptions& o)
+        : link({}, o.receiveWait), connection(link, Settings(a), AddressText(a)),
+          address(std::stoi(AddressText(a))) {
+        if (a.Has("-v")) {
+            link.SetStatus([&err](const std::string& text) { err << "L4: " << text << "\n"; });
+            link.SetTrace([&err](bool sent, std::span<const std::uint8_t> frame) {
+                err << (sent ? "-> " : "<- ") << Hex(frame) << "\n";
+            });
+        }
+    }
+
+    static std::string AddressText(const Args& a) {
+        const int address = Number(a, "--address", "1");
+        if (address < 1 || address > 255)
+            throw UsageError("адрес должен быть от 1 до 255");
+        return a.Value("--address", "1");
+    }
+
+    static LinkSettings Settings(const Args& a) {
+        LinkSettings s;
+        s.port = a.Value("--port");
+        if (!a.Has("--port") || s.port.empty())
+            throw UsageError("нужен параметр --port NAME");
+        s.baudRate = Number(a, "--baud", "9600");
+        if (std::find(std::begin(Speeds), std::end(Speeds), s.baudRate) == std::end(Speeds))
+            throw UsageError("неверная скорость --baud: «" + a.Value("--baud") + "»");
+        const std::string stop = a.Value("--stop-bits", "2");
+        if (stop != "1" && stop != "2")
+            throw UsageError("--stop-bits: 1 или 2");
+        s.stopBits = stop == "1" ? OneStopBit : TwoStopBits;
+        const std::string parity = a.Value("--parity", "none");
+        if (parity == "none")
+            s.parity = NoParity;
+        else if (parity == "even")
+            s.parity = EvenParity;
+        else if (parity == "odd")
+            s.parity = OddParity;
+        else
+            throw UsageError("--parity: none, even или odd");
+        return s;
+    }
+
+    TModbus link;
+    FixedConnection connection;
+    int address;
+};
+
+transfer::Progress ProgressTo(std::ostream& err) {
+    return [&err](int position, int count, int) {
+        err << "блок " << position << " из " << count << "\n";
+    };
+}
+
+} // namespace
+
+int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
+    Need(a, 0);
+    Session s(a, err, o);
+    DisconnectGuard closing(s.connection);
+    out << service::InfoText(service::ReadDeviceInformation(s.connection, s.address)) << "\n";
+    return 0;
+}
+
+int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+    Need(a, 0);
+    const std::string output = a.Value("--output");
+    if (output.empty())
+        throw UsageError("нужен параметр --output FILE");
+    Session s(a, err, o);
+    Workspace ws;
+    NewConfiguration(ws);
+    {
+        DisconnectGuard closing(s.connection);
+        const transfer::ReadResult read = transfer::ReadConfiguration(
+            s.connection, s.address, a.Has("--namur"), ws.image, ProgressTo(err));
+        ws.image = read.image;
+        ws.DeviceFamily = read.family;
+    }
+    // Only a whole read is saved, and the file appears only once it is complete.
+    file::SaveConfiguration(ws, output);
+    return 0;
+}
+
+int WriteCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+    Need(a, 1);
+    Session s(a, err, o);
+    // A file the window would refuse never reaches the port.
+    const file::OpenedFile opened = OpenForReading(a.positional[0]);
+    {
+        DisconnectGuard closing(s.connection);
+        transfer::WriteConfiguration(s.connection, s.address, a.Has("--namur"), opened.image,
+                                     ProgressTo(err));
+    }
+    if (a.Has("--apply")) {
+        DisconnectGuard closing(s.connection);
+        transfer::ApplyConfiguration(s.connection, s.address);
+    }
+    return 0;
+}
+
+int ApplyCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+    Need(a, 0);
+    Session s(a, err, o);
+    DisconnectGuard closing(s.connection);
+    transfer::ApplyConfiguration(s.connection, s.address);
+    return 0;
+}
+
+int ActivateCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+    Need(a, 0);
+    const auto code = board::CodeOfVariant(a.Value("--board"));
+    if (!code) {
+        std::string names;
+        for (const auto& v : board::BoardVariantCodes)
+            names += (names.empty() ? "" : ", ") + std::string(v.name);
+        throw UsageError("--board: один из " + names);
+    }
+    Session s(a, err, o);
+    DisconnectGuard closing(s.connection);
+    service::ActivateBoard(s.connection, s.address, *code);
+    return 0;
+}
+
+} // namespace kev::cli

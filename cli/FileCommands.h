@@ -1,0 +1,19 @@
+#pragma once
+// kevcfg's commands on configuration files, and the port list.
+
+#include "cli/Args.h"
+#include "config/ConfigFile.h"
+
+#include <iosfwd>
+
+namespace kev::cli {
+
+int NewCommand(const Args& a);
+int CheckCommand(const Args& a, std::ostream& out);
+int ShowCommand(const Args& a, std::ostream& out);
+int PortsCommand(const Args& a, std::ostream& out);
+
+// Reads FILE as the window opens it; an importable file is read without asking.
+file::OpenedFile OpenForReading(const std::string& path);
+
+} // namespace kev::cli
