@@ -1,10 +1,14 @@
-// Times the panel's requests against the simulated panel on a pseudo-terminal.
-// An exchange must cost its pause and the bytes' transfer (instant on a
-// pseudo-terminal), never a time-out.
-//   kev-link-bench [exchanges]
+// Times the panel's requests, and whole reads and writes, against the simulated
+// panel on a pseudo-terminal. An exchange must cost its pauses and the bytes'
+// transfer (instant on a pseudo-terminal), never a time-out: the ratio to the
+// pauses should be close to 1.
+//   kev-link-bench [exchanges] [transfers]
 
+#include "config/DeviceTransfer.h"
+#include "link/PanelConnection.h"
 #include "link/TModbus.h"
 #include "sim/PtyServer.h"
+#include "sim/SimOptions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +41,20 @@ Figure Time(int exchanges, const std::function<bool()>& exchange) {
     return f;
 }
 
+// A whole command as one exchange to time: false when it failed.
+std::function<bool()> Attempt(kev::PanelConnection& panel, std::function<void()> command) {
+    return [&panel, command] {
+        kev::DisconnectGuard closing(panel);
+        try {
+            command();
+            return true;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return false;
+        }
+    };
+}
+
 void Print(const char* name, const Figure& f, double pauseMs) {
     std::printf("%-22s median %7.2f ms  worst %7.2f ms  pause kept %5.1f ms  failures %d\n", name,
                 f.median, f.worst, pauseMs, f.failures);
@@ -61,5 +79,30 @@ int main(int argc, char** argv) {
     Print("ReadDeviceInfo", Time(exchanges, [&] { return link.ReadDeviceInfo(1); }), 0);
     Print("ReadBlock (block 3)", Time(exchanges, [&] { return link.ReadBlock(1, 3); }), 10);
     Print("ReadBlock (block 7)", Time(exchanges, [&] { return link.ReadBlock(1, 7); }), 10);
+    link.Close();
+
+    // Whole commands: identification (20 ms), then per block its 100 ms pause and
+    // the request's 10 ms; a write adds at least one 25 ms ready poll a block.
+    const int transfers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    kev::FixedConnection panel(link, {server.PortName(), 115200}, "1");
+    const kev::ConfigImage image = kev::sim::FactoryImage();
+    std::printf("\n%d whole transfers each\n", transfers);
+    for (bool namur : {false, true}) {
+        const double blocks = namur ? 8 : 7;
+        const double readPauses = 20 + blocks * 110;
+        const double writePauses = readPauses + blocks * 25;
+        const Figure read =
+            Time(transfers,
+                 Attempt(panel, [&] { kev::transfer::ReadConfiguration(panel, 1, namur, image); }));
+        const Figure write = Time(transfers, Attempt(panel, [&] {
+                                      kev::transfer::WriteConfiguration(panel, 1, namur, image);
+                                  }));
+        std::printf("%-22s median %7.1f ms  pauses %6.1f ms  ratio %.3f  failures %d\n",
+                    namur ? "read, NAMUR (8)" : "read (7 blocks)", read.median, readPauses,
+                    read.median / readPauses, read.failures);
+        std::printf("%-22s median %7.1f ms  pauses %6.1f ms  ratio %.3f  failures %d\n",
+                    namur ? "write, NAMUR (8)" : "write (7 blocks)", write.median, writePauses,
+                    write.median / writePauses, write.failures);
+    }
     return 0;
 }
