@@ -14,6 +14,10 @@ SideTab::SideTab(const QString& caption, const QIcon& icon, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+QSize SideTab::sizeHint() const {
+    return {SidePager::TabWidth, SidePager::TabHeight};
+}
+
 // Icon above caption, both centred; the active tab is drawn as a raised face.
 void SideTab::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -69,7 +73,12 @@ SidePager::SidePager(QWidget* parent) : QWidget(parent) {
 
 void SidePager::AddPage(QWidget* page, const QString& caption, const QIcon& icon) {
     auto* button = new SideTab(caption, icon, this);
-    button->setFixedSize(TabWidth, TabHeight);
+    // 85 pixels where they fit; when the service tab joins the others they share
+    // the strip's height, so that no tab drops off its end.
+    button->setFixedWidth(TabWidth);
+    button->setMinimumHeight(MinimumTabHeight);
+    button->setMaximumHeight(TabHeight);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     group_->addButton(button);
     strip_->insertWidget(strip_->count() - 1, button);
     stack_->addWidget(page);

@@ -18,6 +18,7 @@ class SideTab : public QAbstractButton {
     Q_OBJECT
 public:
     SideTab(const QString& caption, const QIcon& icon, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -27,6 +28,7 @@ class SidePager : public QWidget {
     Q_OBJECT
 public:
     static constexpr int TabHeight = 85;
+    static constexpr int MinimumTabHeight = 54; // icon and caption still whole
     static constexpr int TabWidth = 86;
 
     explicit SidePager(QWidget* parent = nullptr);

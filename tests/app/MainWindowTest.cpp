@@ -185,3 +185,21 @@ TEST(ShowPopup, DropsTheMenuBelowTheButtonLeftAligned) {
     auto* plain = new QToolButton(&host);
     TFMain::SBShowPopup(plain); // a button without a menu does nothing
 }
+
+// With the service tab shown as well, every tab still fits on the strip.
+TEST_F(MainWindowTest, EveryTabFitsWhenTheServiceTabIsShown) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.AdvOfficePager->SetTabVisible(window.AdvOfficePage1, true);
+    QApplication::processEvents();
+    int shown = 0;
+    for (const SideTab* tab : window.AdvOfficePager->findChildren<SideTab*>()) {
+        if (!tab->isVisible())
+            continue;
+        ++shown;
+        EXPECT_LE(tab->geometry().bottom(), tab->parentWidget()->height())
+            << tab->text().toStdString();
+        EXPECT_GE(tab->height(), SidePager::MinimumTabHeight);
+    }
+    EXPECT_EQ(shown, 7);
+}
