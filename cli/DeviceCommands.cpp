@@ -9,7 +9,6 @@
 #include "link/PanelConnection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <span>
 
@@ -43,16 +42,6 @@ int Number(const Args& a, const std::string& option, const std::string& fallback
     return std::stoi(text);
 }
 
-std::string Hex(std::span<const std::uint8_t> frame) {
-    std::string text;
-    char byte[4];
-    for (std::uint8_t b : frame) {
-        std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", b);
-        text += byte;
-    }
-    return text;
-}
-
 // The link, its settings from the command line, and the address.
 struct Session {
     Session(const Args& a, std::ostream& err, const DeviceRunOptions& o)
@@ -61,7 +50,7 @@ struct Session {
         if (a.Has("-v")) {
             link.SetStatus([&err](const std::string& text) { err << "L4: " << text << "\n"; });
             link.SetTrace([&err](bool sent, std::span<const std::uint8_t> frame) {
-                err << (sent ? "-> " : "<- ") << Hex(frame) << "\n";
+                err << (sent ? "-> " : "<- ") << HexBytes(frame) << "\n";
             });
         }
     }

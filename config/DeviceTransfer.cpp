@@ -15,6 +15,18 @@ constexpr std::uint8_t ApplyNotStarted = 1;
 
 const char* const IoError = "Ошибка I/O";
 
+// The transfer set in order, each block after the block pause.
+void ForEachTransferBlock(bool namurMode, const Progress& progress,
+                          const std::function<void(int block)>& transfer) {
+    const std::vector<int> blocks = TransferBlocks(namurMode);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (progress)
+            progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), blocks[i]);
+        std::this_thread::sleep_for(BlockPause);
+        transfer(blocks[i]);
+    }
+}
+
 } // namespace
 
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
@@ -34,12 +46,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
     if (link.Buffer()[BoardTypeOffset] == kev::UndefinedBoardType)
         throw UndefinedBoard();
 
-    const std::vector<int> blocks = TransferBlocks(namurMode);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const int k = blocks[i];
-        if (progress)
-            progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), k);
-        std::this_thread::sleep_for(BlockPause);
+    ForEachTransferBlock(namurMode, progress, [&](int k) {
         if (!link.ReadBlock(address, k)) {
             link.Status("Block: " + std::to_string(k));
             throw UserError(IoError);
@@ -47,7 +54,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
         const ConfigBlock& b = BlockTable[k];
         std::copy_n(link.Buffer().begin() + BlockDataOffset, b.length,
                     result.image.begin() + b.offset);
-    }
+    });
     return result;
 }
 
@@ -55,19 +62,14 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
                         const ConfigImage& image, const Progress& progress) {
     panel.Connect(true); // the family and the board play no part in a write
     TModbus& link = panel.Link();
-    const std::vector<int> blocks = TransferBlocks(namurMode);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const int k = blocks[i];
-        if (progress)
-            progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), k);
-        std::this_thread::sleep_for(BlockPause);
+    ForEachTransferBlock(namurMode, progress, [&](int k) {
         if (!link.WriteBlock(address, k, image.data() + BlockTable[k].offset)) {
             link.Status(std::to_string(k));
             throw UserError(IoError);
         }
         if (!WaitUntilReady(link, address, ReadyPollPause, ReadyPollLimit))
             throw UserError(IoError);
-    }
+    });
 }
 
 void ApplyConfiguration(PanelConnection& panel, int address) {

@@ -25,6 +25,9 @@ inline constexpr std::array<int, 11> RequestBlockLengths{20, 7, 8, 64, 32, 24, 6
 // The one service block there is, index 0.
 inline constexpr int ServiceBlockLength = 8;
 
+// "01 11 C0 2C": a frame as logs show it.
+std::string HexBytes(std::span<const std::uint8_t> bytes);
+
 class TModbus {
 public:
     static constexpr std::chrono::milliseconds DefaultReceiveWait{1000};

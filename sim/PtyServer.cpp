@@ -1,7 +1,8 @@
 #include "sim/PtyServer.h"
 
+#include "link/TModbus.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -33,16 +34,6 @@ void WriteAll(int fd, const Frame& frame) {
 } // namespace
 
 PtyServer::PtyServer(Panel panel, Log log) : panel_(std::move(panel)), log_(std::move(log)) {}
-
-std::string PtyServer::Hex(const Frame& frame) {
-    std::string text;
-    char byte[4];
-    for (std::uint8_t b : frame) {
-        std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", b);
-        text += byte;
-    }
-    return text;
-}
 
 bool PtyServer::Start() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -101,7 +92,7 @@ void PtyServer::Serve() {
 
 void PtyServer::Reply(const Frame& frame) {
     if (log_)
-        log_("<- " + Hex(frame));
+        log_("<- " + HexBytes(frame));
     std::optional<Frame> reply;
     {
         std::lock_guard lock(mutex_);
@@ -113,7 +104,7 @@ void PtyServer::Reply(const Frame& frame) {
         return;
     }
     if (log_)
-        log_("-> " + Hex(*reply));
+        log_("-> " + HexBytes(*reply));
     WriteAll(master_, *reply);
 }
 

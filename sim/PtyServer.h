@@ -37,9 +37,6 @@ public:
         return f(panel_);
     }
 
-    // "01 11 C0 2C"
-    static std::string Hex(const Frame& frame);
-
 private:
     void Serve();
     void Reply(const Frame& frame);

@@ -58,14 +58,6 @@ struct DeviceCommandsTest : ::testing::Test {
     }
     QString L4() const { return window->AdvOfficePage1->L4->text(); }
     QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
-    std::vector<int> BlockRequests(std::uint8_t sub) {
-        std::vector<int> blocks;
-        for (const auto& f : panel->Received())
-            if (f.size() > 5 && f[1] == 0x46 && f[4] == sub)
-                blocks.push_back(f[5]);
-        return blocks;
-    }
-
     TempDir announcements;
     Workspace ws;
     ScriptedDialogs dialogs;
@@ -90,7 +82,7 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
         if (namur)
             expected.push_back(10);
-        EXPECT_EQ(BlockRequests(1), expected);
+        EXPECT_EQ(panel->BlockRequests(1), expected);
         EXPECT_EQ(ws.DeviceFamily, namur ? 1 : 0);
         EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "42") << "the pages show the panel";
         EXPECT_EQ(window->windowTitle(), "[Readed] - KEV Configuration tool");
@@ -115,7 +107,7 @@ TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Задайте тип платы устройства.");
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(BlockRequests(1).empty());
+    EXPECT_TRUE(panel->BlockRequests(1).empty());
     EXPECT_TRUE(window->AdvOfficePager->IsTabVisible(window->AdvOfficePage1));
     EXPECT_EQ(window->AdvOfficePager->ActivePage(), window->AdvOfficePage1);
     EXPECT_EQ(ws.image, before);
@@ -159,7 +151,7 @@ TEST_F(DeviceCommandsTest, AWriteStoresThePagesAndSendsTheBlocks) {
     window->WriteDataToDevice(window->N9);
     EXPECT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
     EXPECT_EQ(ws.image[slave::AddressOffset], 77);
-    EXPECT_EQ(BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     const ConfigImage held = panel->State().image;
     EXPECT_TRUE(std::equal(ws.image.begin(), ws.image.begin() + 20, held.begin()));
     EXPECT_EQ(held[slave::AddressOffset], 77);
@@ -175,7 +167,7 @@ TEST_F(DeviceCommandsTest, AWriteToAPanelThatStaysBusyFails) {
     dialogs.answers = {true};
     window->WriteDataToDevice(window->SBWriteConfig);
     EXPECT_EQ(LastMessage(), "Ошибка I/O.");
-    EXPECT_EQ(BlockRequests(2), (std::vector<int>{0}));
+    EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0}));
     EXPECT_TRUE(window->Exchange.WriteIdle);
 }
 

@@ -53,12 +53,6 @@ struct KevcfgDeviceTest : ::testing::Test {
         return {code, out.str(), err.str()};
     }
     std::string Path(const std::string& name) const { return (temp.path / name).string(); }
-    int BlockReads() {
-        int n = 0;
-        for (const auto& f : panel->Received())
-            n += f.size() > 4 && f[1] == 0x46 && f[4] == 1;
-        return n;
-    }
 
     TempDir temp;
     std::unique_ptr<SimulatedPanel> panel;

@@ -53,7 +53,7 @@ TEST(DeviceRead, TakesTheTransferSetAndKeepsTheRest) {
             std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
             if (namur)
                 expected.push_back(10);
-            EXPECT_EQ(s.BlockRequests(1), expected);
+            EXPECT_EQ(s.panel.BlockRequests(1), expected);
             EXPECT_EQ(progress.front(), namur ? "1/8:0" : "1/7:0");
             EXPECT_EQ(progress.back(), namur ? "8/8:10" : "7/7:6");
             EXPECT_EQ(result.family, family);
@@ -74,7 +74,7 @@ TEST(DeviceRead, AnUndefinedBoardStopsBeforeAnyBlock) {
     state.board = 0xFF;
     PanelSession s(state);
     EXPECT_THROW(transfer::ReadConfiguration(s.connection, 1, false, {}), transfer::UndefinedBoard);
-    EXPECT_TRUE(s.BlockRequests(1).empty());
+    EXPECT_TRUE(s.panel.BlockRequests(1).empty());
     EXPECT_EQ(MessageOf([&] { transfer::ReadConfiguration(s.connection, 1, false, {}); }),
               "Задайте тип платы устройства");
 }
@@ -84,7 +84,7 @@ TEST(DeviceRead, AFailingBlockNamesItself) {
     EXPECT_EQ(MessageOf([&] { transfer::ReadConfiguration(s.connection, 1, false, {}); }),
               "Ошибка I/O");
     EXPECT_EQ(s.recording.status.back(), "Block: 3");
-    EXPECT_EQ(s.BlockRequests(1), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(s.panel.BlockRequests(1), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(DeviceWrite, SendsTheTransferSetAndNothingElse) {
@@ -97,13 +97,14 @@ TEST(DeviceWrite, SendsTheTransferSetAndNothingElse) {
         std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
         if (namur)
             expected.push_back(10);
-        EXPECT_EQ(s.BlockRequests(2), expected);
+        EXPECT_EQ(s.panel.BlockRequests(2), expected);
         const ConfigImage panel = s.panel.State().image;
         for (int k = 0; k < BlockCount; ++k) {
             const bool sent = std::find(expected.begin(), expected.end(), k) != expected.end();
             EXPECT_TRUE(SameBlock(panel, sent ? image : panelBefore, k)) << "block " << k;
         }
-        EXPECT_EQ(s.Count(0x0E), static_cast<int>(expected.size())) << "one ready poll a block";
+        EXPECT_EQ(s.panel.Count(0x0E), static_cast<int>(expected.size()))
+            << "one ready poll a block";
     }
 }
 
@@ -113,14 +114,14 @@ TEST(DeviceWrite, WaitsUpToTwentyFivePollsABlock) {
     plan.busyPolls = 24;
     PanelSession patient(PatternedPanel(), plan);
     EXPECT_NO_THROW(transfer::WriteConfiguration(patient.connection, 1, false, {}));
-    EXPECT_EQ(patient.Count(0x0E), 7 * 25);
+    EXPECT_EQ(patient.panel.Count(0x0E), 7 * 25);
 
     plan.busyPolls = -1;
     PanelSession busy(PatternedPanel(), plan);
     EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(busy.connection, 1, false, {}); }),
               "Ошибка I/O");
-    EXPECT_EQ(busy.Count(0x0E), 25);
-    EXPECT_EQ(busy.BlockRequests(2), (std::vector<int>{0}));
+    EXPECT_EQ(busy.panel.Count(0x0E), 25);
+    EXPECT_EQ(busy.panel.BlockRequests(2), (std::vector<int>{0}));
 }
 
 TEST(DeviceWrite, AFailingBlockIsNamedInTheStatus) {
@@ -137,7 +138,7 @@ TEST(DeviceWrite, APanelThatFallsSilentFailsAfterItsPolls) {
                    std::chrono::milliseconds(20));
     EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(s.connection, 1, false, {}); }),
               "Ошибка I/O");
-    EXPECT_EQ(s.Count(0x0E), 25);
+    EXPECT_EQ(s.panel.Count(0x0E), 25);
     EXPECT_EQ(s.recording.status.back(), "Сбой приема");
 }
 
@@ -160,7 +161,7 @@ TEST(DeviceApply, ReportsWhatThePanelAnswers) {
         PanelSession s(state, c.plan);
         EXPECT_EQ(MessageOf([&] { transfer::ApplyConfiguration(s.connection, 1); }), c.message)
             << c.answer;
-        EXPECT_EQ(s.Count(0x46, 3), 1);
+        EXPECT_EQ(s.panel.Count(0x46, 3), 1);
     }
 }
 
@@ -175,7 +176,7 @@ TEST(DeviceTransfer, AnOldFirmwareIsRefusedBeforeAnyBlock) {
     EXPECT_EQ(MessageOf([&] { transfer::WriteConfiguration(s.connection, 1, false, {}); }),
               conflict);
     EXPECT_EQ(MessageOf([&] { transfer::ApplyConfiguration(s.connection, 1); }), conflict);
-    EXPECT_TRUE(s.BlockRequests(1).empty());
-    EXPECT_TRUE(s.BlockRequests(2).empty());
-    EXPECT_EQ(s.Count(0x46, 3), 0);
+    EXPECT_TRUE(s.panel.BlockRequests(1).empty());
+    EXPECT_TRUE(s.panel.BlockRequests(2).empty());
+    EXPECT_EQ(s.panel.Count(0x46, 3), 0);
 }

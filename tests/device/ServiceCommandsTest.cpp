@@ -24,7 +24,7 @@ TEST(DeviceInfo, ThreeLinesAboutThePanel) {
                                        " —  Firmware version:     1.7\n"
                                        " —  Hardware revision:    0xAA");
     EXPECT_EQ(service::InfoCaption(1, "pts/4"), "Информация об устройстве №1  (pts/4) ");
-    EXPECT_EQ(s.Count(0x46, 0), 2) << "Connect's request and its own";
+    EXPECT_EQ(s.panel.Count(0x46, 0), 2) << "Connect's request and its own";
 
     state.family = 1;
     state.board = 0xFF;
@@ -42,7 +42,7 @@ TEST(DeviceInfo, ASecondInformationRequestLeftUnansweredIsAnIoError) {
     // The panel answers Connect's information request, then falls silent.
     PanelSession s;
     std::thread silence([&] {
-        while (s.Count(0x46, 0) < 1)
+        while (s.panel.Count(0x46, 0) < 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         s.panel.SetPlan(FaultPlan{{{Fault::NoReply, RequestKind::DeviceInfo}}});
     });
@@ -72,13 +72,13 @@ TEST(Activate, FailuresHaveTheirOwnMessages) {
     PanelSession never(PanelState{}, busy);
     EXPECT_EQ(MessageOf([&] { service::ActivateBoard(never.connection, 1, 0x01); }),
               "BB: Ошибка I/O - ТАЙМАУТ");
-    EXPECT_EQ(never.Count(0x0E), 25);
-    EXPECT_EQ(never.Count(0x46, 3), 0);
+    EXPECT_EQ(never.panel.Count(0x0E), 25);
+    EXPECT_EQ(never.panel.Count(0x46, 3), 0);
 
     busy.busyPolls = 24;
     PanelSession late(PanelState{}, busy);
     EXPECT_EQ(MessageOf([&] { service::ActivateBoard(late.connection, 1, 0x01); }), "");
-    EXPECT_EQ(late.Count(0x46, 3), 1) << "ready at the 25th poll: on to the apply";
+    EXPECT_EQ(late.panel.Count(0x46, 3), 1) << "ready at the 25th poll: on to the apply";
 
     PanelSession refused(PanelState{}, FaultPlan{{{Fault::BadCrc, RequestKind::Service}}});
     EXPECT_EQ(MessageOf([&] { service::ActivateBoard(refused.connection, 1, 0x01); }),

@@ -5,7 +5,6 @@
 #include "link/PanelConnection.h"
 #include "support/SimulatedPanel.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -14,22 +13,6 @@ struct PanelSession {
                           std::chrono::milliseconds wait = std::chrono::milliseconds(200))
         : panel(state, std::move(plan)), recording(wait),
           connection(recording.link, {panel.server.PortName()}, "1") {}
-
-    // The block numbers of the reads (sub 1) or writes (sub 2) the panel received.
-    std::vector<int> BlockRequests(std::uint8_t sub) {
-        std::vector<int> blocks;
-        for (const kev::sim::Frame& f : panel.Received())
-            if (f.size() > 5 && f[1] == 0x46 && f[4] == sub)
-                blocks.push_back(f[5]);
-        return blocks;
-    }
-    // How many frames of one function (and sub-function of the service function).
-    int Count(std::uint8_t function, int sub = -1) {
-        const auto frames = panel.Received();
-        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const auto& f) {
-            return f[1] == function && (sub < 0 || (f.size() > 4 && f[4] == sub));
-        }));
-    }
 
     SimulatedPanel panel;
     RecordingLink recording;

@@ -4,6 +4,7 @@
 #include "link/TModbus.h"
 #include "sim/PtyServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -19,6 +20,21 @@ struct SimulatedPanel {
     }
     kev::sim::PanelState State() {
         return server.WithPanel([](kev::sim::Panel& p) { return p.State(); });
+    }
+    // The block numbers of the reads (sub 1) or writes (sub 2) the panel received.
+    std::vector<int> BlockRequests(std::uint8_t sub) {
+        std::vector<int> blocks;
+        for (const kev::sim::Frame& f : Received())
+            if (f.size() > 5 && f[1] == 0x46 && f[4] == sub)
+                blocks.push_back(f[5]);
+        return blocks;
+    }
+    // How many frames of one function (and sub-function of the service function).
+    int Count(std::uint8_t function, int sub = -1) {
+        const auto frames = Received();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const auto& f) {
+            return f[1] == function && (sub < 0 || (f.size() > 4 && f[4] == sub));
+        }));
     }
     void SetPlan(kev::sim::FaultPlan plan) {
         server.WithPanel([&](kev::sim::Panel& p) { p.Plan() = std::move(plan); });
