@@ -92,6 +92,11 @@ TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget
     SetTitle(kev::AppTitle);
 }
 
+TFMain::~TFMain() {
+    link_.SetStatus({});
+    link_.SetBeep({});
+}
+
 void TFMain::BuildPages() {
     AdvOfficePage1 = new SystemPage;
     AdvOfficePage2 = new DevicePage(ws_);

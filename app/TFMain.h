@@ -38,6 +38,8 @@ public:
 
     // link: the one serial link; its status texts go to the hidden L4.
     TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
+    // The link outlives the window: it stops reporting here.
+    ~TFMain() override;
 
     // The new-configuration procedure; sender is null at start-up, which keeps the title.
     void SBNewConfigClick(QObject* sender);
