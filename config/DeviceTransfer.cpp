@@ -1,5 +1,7 @@
 #include "config/DeviceTransfer.h"
 
+#include "link/RtuProtocol.h"
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -8,7 +10,6 @@ namespace kev::transfer {
 
 namespace {
 
-constexpr std::uint8_t ReadyFunction = 0x0E;
 constexpr std::size_t BlockDataOffset = 6;
 constexpr std::size_t ApplyAnswerOffset = 2;
 constexpr std::uint8_t ApplyNotStarted = 1;
@@ -32,7 +33,7 @@ void ForEachTransferBlock(bool namurMode, const Progress& progress,
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
     for (int poll = 0; poll < limit; ++poll) {
         std::this_thread::sleep_for(pause);
-        if (link.PollReady(address) && link.Buffer()[1] == ReadyFunction)
+        if (link.PollReady(address) && link.Buffer()[1] == rtu::PollReady)
             return true;
     }
     return false;

@@ -1,23 +1,13 @@
 #include "link/TModbus.h"
 
+#include "link/RtuProtocol.h"
+
 #include <algorithm>
 #include <thread>
 
 namespace kev {
 
 namespace {
-
-constexpr std::uint8_t ReportSlaveIdFunction = 0x11;
-constexpr std::uint8_t PollReadyFunction = 0x0E;
-constexpr std::uint8_t ServiceFunction = 0x46;
-
-enum SubFunction : std::uint8_t {
-    DeviceInfo = 0,
-    ReadBlockSub = 1,
-    WriteBlockSub = 2,
-    ApplySub = 3,
-    WriteServiceSub = 0x66
-};
 
 // The panel needs a moment between taking a service request and answering it.
 constexpr std::chrono::milliseconds ServicePause{10};
@@ -27,7 +17,7 @@ constexpr int BlockReplyOverhead = 8;
 
 // address 46 00 N sub, where N counts the bytes from the sub-function to the CRC.
 std::vector<std::uint8_t> ServiceFrame(int address, std::uint8_t sub, std::size_t arguments) {
-    return {static_cast<std::uint8_t>(address), ServiceFunction, 0x00,
+    return {static_cast<std::uint8_t>(address), rtu::Service, 0x00,
             static_cast<std::uint8_t>(arguments + 1), sub};
 }
 
@@ -54,7 +44,7 @@ bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLeng
     if (!Receive(buffer_.data(), replyLength, received, receiveWait_))
         return Fail("Сбой приема");
     // An exception reply to a ready poll carries its code: one byte more.
-    if (frame[1] == PollReadyFunction && (buffer_[1] & 0x80)) {
+    if (frame[1] == rtu::PollReady && (buffer_[1] & rtu::ExceptionBit)) {
         int more = 0;
         if (!Receive(buffer_.data() + received, 1, more, receiveWait_))
             return Fail("Сбой приема");
@@ -74,24 +64,24 @@ bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLeng
 bool TModbus::ReportSlaveId(int address, int replyLength) {
     if (replyLength <= 0)
         return Fail("Сбой приема");
-    return Request({static_cast<std::uint8_t>(address), ReportSlaveIdFunction}, false, replyLength,
+    return Request({static_cast<std::uint8_t>(address), rtu::ReportSlaveId}, false, replyLength,
                    Judge::CrcShownOnly);
 }
 
 bool TModbus::PollReady(int address) {
-    return Request({static_cast<std::uint8_t>(address), PollReadyFunction}, false, 4,
+    return Request({static_cast<std::uint8_t>(address), rtu::PollReady}, false, 4,
                    Judge::CrcShownOnly);
 }
 
 bool TModbus::ReadDeviceInfo(int address) {
-    auto frame = ServiceFrame(address, DeviceInfo, 0);
+    auto frame = ServiceFrame(address, rtu::DeviceInfo, 0);
     return Request(std::move(frame), false, DeviceInfoReply, Judge::Crc);
 }
 
 bool TModbus::ReadBlock(int address, int block) {
     if (!ValidBlock(block))
         return Fail("Сбой посылки");
-    auto frame = ServiceFrame(address, ReadBlockSub, 1);
+    auto frame = ServiceFrame(address, rtu::ReadBlock, 1);
     frame.push_back(static_cast<std::uint8_t>(block));
     return Request(std::move(frame), true, RequestBlockLengths[block] + BlockReplyOverhead,
                    Judge::Crc);
@@ -101,20 +91,20 @@ bool TModbus::WriteBlock(int address, int block, const std::uint8_t* source) {
     if (!ValidBlock(block) || source == nullptr)
         return Fail("Сбой посылки");
     const int length = RequestBlockLengths[block];
-    auto frame = ServiceFrame(address, WriteBlockSub, length + 1);
+    auto frame = ServiceFrame(address, rtu::WriteBlock, length + 1);
     frame.push_back(static_cast<std::uint8_t>(block));
     frame.insert(frame.end(), source, source + length);
     return Request(std::move(frame), true, ShortReply, Judge::Crc);
 }
 
 bool TModbus::ApplyConfig(int address) {
-    return Request(ServiceFrame(address, ApplySub, 0), true, ShortReply, Judge::Nothing);
+    return Request(ServiceFrame(address, rtu::Apply, 0), true, ShortReply, Judge::Nothing);
 }
 
 bool TModbus::WriteServiceBlock(int address, int index, const std::uint8_t* source) {
     if (index != 0 || source == nullptr)
         return false; // nothing sent, nothing reported
-    auto frame = ServiceFrame(address, WriteServiceSub, ServiceBlockLength + 1);
+    auto frame = ServiceFrame(address, rtu::WriteServiceBlock, ServiceBlockLength + 1);
     frame.push_back(static_cast<std::uint8_t>(index));
     frame.insert(frame.end(), source, source + ServiceBlockLength);
     return Request(std::move(frame), true, ShortReply, Judge::Crc);

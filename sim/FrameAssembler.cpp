@@ -1,5 +1,7 @@
 #include "sim/FrameAssembler.h"
 
+#include "link/RtuProtocol.h"
+
 #include <cstdint>
 
 namespace kev::sim {
@@ -8,10 +10,10 @@ std::size_t FrameAssembler::ExpectedLength() const {
     if (pending_.size() < 2)
         return 0;
     switch (pending_[1]) {
-    case 0x11: // report slave id: address, function, CRC
-    case 0x0E: // ready poll
+    case rtu::ReportSlaveId: // address, function, CRC
+    case rtu::PollReady:     // the same
         return 4;
-    case 0x46: // service function: address 46 00 N, N bytes, CRC
+    case rtu::Service: // service function: address 46 00 N, N bytes, CRC
         return pending_.size() < 4 ? 0 : 4 + std::size_t{pending_[3]} + 2;
     default:
         return SIZE_MAX;

@@ -1,6 +1,7 @@
 #include "sim/Panel.h"
 
 #include "link/Identification.h"
+#include "link/RtuProtocol.h"
 #include "link/TModbus.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace kev::sim {
 
 namespace {
 
-constexpr std::uint8_t ServiceFunction = 0x46;
 constexpr std::uint8_t BusyException = 0x06; // slave device busy
 
 bool IsBlock(int block) {
@@ -18,8 +18,8 @@ bool IsBlock(int block) {
 
 // The block a read or write asks for, or -1.
 int BlockOf(const Frame& request) {
-    if (request.size() >= 8 && request[1] == ServiceFunction &&
-        (request[4] == 1 || request[4] == 2))
+    if (request.size() >= 8 && request[1] == rtu::Service &&
+        (request[4] == rtu::ReadBlock || request[4] == rtu::WriteBlock))
         return request[5];
     return -1;
 }
@@ -78,7 +78,8 @@ std::optional<Frame> Panel::Answer(const Frame& request) {
             reply->back() ^= 0xFF;
             break;
         case Fault::Refuse:
-            return WithCrc({request[0], static_cast<std::uint8_t>(request[1] | 0x80), 0x01});
+            return WithCrc(
+                {request[0], static_cast<std::uint8_t>(request[1] | rtu::ExceptionBit), 0x01});
         }
     }
     return reply;
@@ -90,7 +91,7 @@ std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
         return std::nullopt;
     const std::uint8_t address = request[0];
     const std::uint8_t function = request[1];
-    if (function == 0x11) {
+    if (function == rtu::ReportSlaveId) {
         kind = RequestKind::ReportSlaveId;
         static constexpr std::array<std::uint8_t, 4> OtherDevice{0x03, 0x01, 0x02, 0x03};
         const auto& id = state_.family == 0 || state_.family == 1
@@ -98,38 +99,38 @@ std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
                              : OtherDevice;
         return WithCrc({address, function, id[0], id[1], id[2], id[3]});
     }
-    if (function == 0x0E) {
+    if (function == rtu::PollReady) {
         kind = RequestKind::PollReady;
         if (busyLeft_ != 0) {
             if (busyLeft_ > 0)
                 --busyLeft_;
-            return WithCrc({address, 0x8E, BusyException});
+            return WithCrc({address, rtu::PollReady | rtu::ExceptionBit, BusyException});
         }
         return WithCrc({address, function});
     }
-    if (function != ServiceFunction || request.size() < 7)
+    if (function != rtu::Service || request.size() < 7)
         return std::nullopt;
 
     const std::uint8_t sub = request[4];
     const Frame arguments(request.begin() + 5, request.end() - 2);
     switch (sub) {
-    case 0:
+    case rtu::DeviceInfo:
         kind = RequestKind::DeviceInfo;
         return WithCrc({address, function, 0x00, 0x04, 0x00,
                         static_cast<std::uint8_t>(state_.firmwareMajor),
                         static_cast<std::uint8_t>(state_.firmwareMinor), state_.board});
-    case 1: {
+    case rtu::ReadBlock: {
         kind = RequestKind::ReadBlock;
         if (arguments.size() != 1 || !IsBlock(arguments[0]))
             return std::nullopt;
         const ConfigBlock& b = BlockTable[arguments[0]];
-        Frame reply{address, function,    0x00, static_cast<std::uint8_t>(b.length + 2),
-                    0x01,    arguments[0]};
+        Frame reply{address,        function,    0x00, static_cast<std::uint8_t>(b.length + 2),
+                    rtu::ReadBlock, arguments[0]};
         reply.insert(reply.end(), state_.image.begin() + b.offset,
                      state_.image.begin() + b.offset + b.length);
         return WithCrc(std::move(reply));
     }
-    case 2: {
+    case rtu::WriteBlock: {
         kind = RequestKind::WriteBlock;
         if (arguments.empty() || !IsBlock(arguments[0]))
             return std::nullopt;
@@ -140,11 +141,11 @@ std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
         busyLeft_ = plan_.busyPolls;
         return WithCrc({address, function, sub});
     }
-    case 3:
+    case rtu::Apply:
         kind = RequestKind::Apply;
         ++state_.applyCount;
         return WithCrc({address, function, state_.applyAnswer});
-    case 0x66:
+    case rtu::WriteServiceBlock:
         kind = RequestKind::Service;
         if (arguments.size() != state_.serviceBlock.size() + 1 || arguments[0] != 0)
             return std::nullopt;
