@@ -10,8 +10,6 @@ namespace kev::transfer {
 
 namespace {
 
-constexpr std::size_t BlockDataOffset = 6;
-constexpr std::size_t ApplyAnswerOffset = 2;
 constexpr std::uint8_t ApplyNotStarted = 1;
 
 const char* const IoError = "Ошибка I/O";
@@ -53,7 +51,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
             throw UserError(IoError);
         }
         const ConfigBlock& b = BlockTable[k];
-        std::copy_n(link.Buffer().begin() + BlockDataOffset, b.length,
+        std::copy_n(link.Buffer().begin() + rtu::BlockDataOffset, b.length,
                     result.image.begin() + b.offset);
     });
     return result;
@@ -80,7 +78,7 @@ void ApplyConfiguration(PanelConnection& panel, int address) {
     // Without an answer the panel may not have applied anything: that is a failure.
     if (!link.ApplyConfig(address))
         throw UserError(IoError);
-    if (link.Buffer()[ApplyAnswerOffset] == ApplyNotStarted)
+    if (link.Buffer()[rtu::ApplyAnswerOffset] == ApplyNotStarted)
         throw UserError("Программирование не запускалось");
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/UserError.h"
 #include "config/DeviceTransfer.h"
+#include "link/RtuProtocol.h"
 
 #include <cstdio>
 #include <limits>
@@ -13,7 +14,6 @@ namespace {
 
 const char* const FamilyNames[] = {"КЕВ-07", "КЕВ-09"};
 constexpr int NamurBlock = 10;
-constexpr std::size_t BlockDataOffset = 6;
 
 const char* const ExchangeError = "AA: Ошибка I/O - ОБМЕН";
 const char* const TimeoutError = "BB: Ошибка I/O - ТАЙМАУТ";
@@ -87,7 +87,7 @@ std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
         throw UserError(ExchangeError);
     std::uint32_t marks = 0;
     for (int i = 3; i >= 0; --i)
-        marks = (marks << 8) | link.Buffer()[BlockDataOffset + i];
+        marks = (marks << 8) | link.Buffer()[rtu::BlockDataOffset + i];
     return marks;
 }
 

@@ -2,6 +2,7 @@
 // The panel's Modbus RTU vocabulary: the function codes and the service
 // function's sub-functions, shared by the requests and by the simulated panel.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kev::rtu {
@@ -20,5 +21,10 @@ enum ServiceSub : std::uint8_t {
     Apply = 3,
     WriteServiceBlock = 0x66,
 };
+
+// Where replies keep what the callers read: the block's bytes after a block read,
+// the panel's verdict after an apply.
+inline constexpr std::size_t BlockDataOffset = 6;
+inline constexpr std::size_t ApplyAnswerOffset = 2;
 
 } // namespace kev::rtu
