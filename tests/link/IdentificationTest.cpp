@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace kev;
 using kev::sim::Fault;
 using kev::sim::FaultPlan;
@@ -142,4 +144,6 @@ TEST(Identification, DevicePathsAndAddresses) {
     EXPECT_EQ(LeadingInteger("255"), 255);
     EXPECT_EQ(LeadingInteger("007"), 7);
     EXPECT_EQ(LeadingInteger(""), 0);
+    EXPECT_EQ(LeadingInteger("115200 бод"), 115200);
+    EXPECT_EQ(LeadingInteger("99999999999999"), INT_MAX) << "no overflow";
 }
