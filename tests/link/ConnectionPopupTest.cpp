@@ -9,6 +9,7 @@
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -174,4 +175,19 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     EXPECT_THROW(p.Connect(true), UserError);
     EXPECT_EQ(w->AdvOfficePage1->L4->text(), "Сбой приема");
     p.Disconnect();
+}
+
+// Enter in an open drop-down list picks the item; only then does Enter close the pop-up.
+TEST_F(ConnectionPopupTest, EnterInAnOpenListPicksTheItem) {
+    const auto w = MakeWindow();
+    Open(*w);
+    TFMBParam& p = *w->FMBParam;
+    p.CBBaudRate->showPopup();
+    QWidget* list = p.CBBaudRate->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(p.CBBaudRate->currentIndex(), 1);
+    EXPECT_TRUE(p.isVisible());
+    p.close();
 }
