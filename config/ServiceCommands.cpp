@@ -71,7 +71,8 @@ std::string InfoText(const DeviceInfo& info) {
 }
 
 void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode) {
-    std::uint8_t serviceBlock[8] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+    std::uint8_t serviceBlock[ServiceBlockLength] = {0x01, 0x02, 0x03, 0x04,
+                                                     0x05, 0x06, 0x07, 0x08};
     panel.Connect(false);
     serviceBlock[0] = boardCode;
     TModbus& link = panel.Link();

@@ -17,7 +17,6 @@ public:
     std::vector<Frame> Push(const std::uint8_t* data, std::size_t count);
     // After a silence: what is pending can never become a frame.
     void Reset() { pending_.clear(); }
-    bool HasPending() const { return !pending_.empty(); }
 
 private:
     // 0 while too few bytes are known to tell; SIZE_MAX for bytes that start no request.

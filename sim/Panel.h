@@ -3,6 +3,7 @@
 // request frame, following a fault plan. No I/O here; PtyServer feeds it.
 
 #include "config/ConfigImage.h"
+#include "link/TModbus.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +58,7 @@ struct PanelState {
     std::uint8_t applyAnswer = 0;
     // The blocks in the image's layout, check-word places included.
     ConfigImage image{};
-    std::array<std::uint8_t, 8> serviceBlock{};
+    std::array<std::uint8_t, ServiceBlockLength> serviceBlock{};
     bool serviceBlockWritten = false;
     int applyCount = 0;
     bool silent = false;
