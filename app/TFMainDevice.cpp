@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/SidePager.h"
 #include "app/TFMain.h"
+#include "base/Numbers.h"
 #include "config/BoardVariants.h"
 #include "config/DeviceTransfer.h"
 #include "config/Product.h"

@@ -1,5 +1,6 @@
 #include "cli/DeviceCommands.h"
 
+#include "base/LineSpeeds.h"
 #include "cli/FileCommands.h"
 #include "config/BoardVariants.h"
 #include "config/ConfigFile.h"
@@ -21,18 +22,25 @@ const std::map<std::string, bool>& LinkOptions() {
     return options;
 }
 
-const char* const LinkOptionsUsage =
-    "Связь:\n"
-    "  --port NAME|PATH     порт (обязательно): имя из kevcfg ports или полный путь\n"
-    "  --address N          адрес панели, 1..255 (1)\n"
-    "  --baud N             9600, 14400, 19200, 28800, 38400, 57600 или 115200 (9600)\n"
-    "  --stop-bits 1|2      стоп-биты (2)\n"
-    "  --parity none|even|odd  паритет (none)\n"
-    "  -v                   тексты состояния связи и каждый кадр в stderr\n";
+std::string LinkOptionsUsage() {
+    std::string speeds;
+    for (std::size_t i = 0; i < LineSpeeds.size(); ++i)
+        speeds += (i == 0                       ? ""
+                   : i + 1 == LineSpeeds.size() ? " или "
+                                                : ", ") +
+                  std::to_string(LineSpeeds[i].baud);
+    return "Связь:\n"
+           "  --port NAME|PATH     порт (обязательно): имя из kevcfg ports или полный путь\n"
+           "  --address N          адрес панели, 1..255 (1)\n"
+           "  --baud N             " +
+           speeds + " (" + std::to_string(LineSpeeds[0].baud) +
+           ")\n"
+           "  --stop-bits 1|2      стоп-биты (2)\n"
+           "  --parity none|even|odd  паритет (none)\n"
+           "  -v                   тексты состояния связи и каждый кадр в stderr\n";
+}
 
 namespace {
-
-const int Speeds[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
 
 int Number(const Args& a, const std::string& option, const std::string& fallback) {
     const std::string text = a.Value(option, fallback);
@@ -68,7 +76,7 @@ struct Session {
         if (!a.Has("--port") || s.port.empty())
             throw UsageError("нужен параметр --port NAME");
         s.baudRate = Number(a, "--baud", "9600");
-        if (std::find(std::begin(Speeds), std::end(Speeds), s.baudRate) == std::end(Speeds))
+        if (SpeedIndex(s.baudRate) < 0)
             throw UsageError("неверная скорость --baud: «" + a.Value("--baud") + "»");
         const std::string stop = a.Value("--stop-bits", "2");
         if (stop != "1" && stop != "2")

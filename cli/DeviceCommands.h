@@ -19,7 +19,7 @@ struct DeviceRunOptions {
 // The link options every device command takes (a function: other units' static
 // tables are built from it).
 const std::map<std::string, bool>& LinkOptions();
-extern const char* const LinkOptionsUsage;
+std::string LinkOptionsUsage();
 
 int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
 int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);

@@ -33,7 +33,7 @@ const char* const ProgramUsage =
 
 std::string DeviceUsage(const std::string& call, const std::string& what) {
     return "Использование: kevcfg " + call + " --port NAME [СВЯЗЬ]\n" + what + "\n" +
-           LinkOptionsUsage;
+           LinkOptionsUsage();
 }
 
 const std::map<std::string, std::string> CommandUsage{

@@ -1,6 +1,6 @@
 #include "config/ConfigReport.h"
 
-#include "config/Bits.h"
+#include "base/LineSpeeds.h"
 #include "config/DeviceOptions.h"
 #include "config/ExternalNet.h"
 #include "config/InputTypes.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <span>
+#include <optional>
 
 namespace kev {
 
@@ -49,95 +49,89 @@ struct Report {
 void DevicePage(Report& r, const ConfigImage& im, std::int32_t family) {
     using namespace device;
     r.page = "Конфигурация";
-    const int row = FindVariantRow(im, family);
-    r.Add("Семейство", family == Family09   ? "КЕВ-09"
-                       : family == Family07 ? "КЕВ-07"
-                                            : std::to_string(family));
+    const DeviceOptions o = ReadDeviceOptions(im);
+    const int row = FindVariantRow(o, family);
+    const std::string familyName = FamilyName(family);
+    r.Add("Семейство", familyName.empty() ? std::to_string(family) : familyName);
     r.Add("Вариант", row >= 0 ? ModelVariants[row].name : "—");
-    r.Add("Модули входов", std::to_string(im[InputModulesOffset]));
-    r.Add("Модули реле", std::to_string(im[RelayModulesOffset]));
-    r.Add("Окна", std::to_string(im[WindowCountOffset]));
-    r.Add("Зафиксировать конфигурацию", YesNo(TestOption(im, FixConfigBit)));
-    r.Add("Контроль линии связи", Seconds(im[LineTimeoutOffset]));
-    r.Add("Дезактивация звука предупредительной сигнализации", Seconds(im[ReceiptTimeoutOffset]));
-    r.Add("По внешней кнопке - только «СБРОС»", YesNo(TestOption(im, ExtUnsetOnlyBit)));
-    r.Add("Автосброс предупредительной / аварийной сигнализации",
-          YesNo(TestOption(im, AutoUnsetBit)));
-    r.Add("Режим Modbus Master", YesNo(TestOption(im, MBusMasterBit)));
+    r.Add("Модули входов", std::to_string(o.inputModules));
+    r.Add("Модули реле", std::to_string(o.relayModules));
+    r.Add("Окна", std::to_string(o.windowCount));
+    r.Add("Зафиксировать конфигурацию", YesNo(o.fixConfig));
+    r.Add("Контроль линии связи", Seconds(o.lineTimeout));
+    r.Add("Дезактивация звука предупредительной сигнализации", Seconds(o.receiptTimeout));
+    r.Add("По внешней кнопке - только «СБРОС»", YesNo(o.extUnsetOnly));
+    r.Add("Автосброс предупредительной / аварийной сигнализации", YesNo(o.autoUnset));
+    r.Add("Режим Modbus Master", YesNo(o.mbusMaster));
 }
 
 void SlavePage(Report& r, const ConfigImage& im) {
     using namespace slave;
     r.page = "ModBus";
-    r.Add("Сетевой адрес", std::to_string(im[AddressOffset]));
-    const int row = SpeedRowOfCode(im[SpeedCodeOffset]);
-    r.Add("Скорость", row >= 0 ? std::to_string(SpeedTable[row].baud) + " бод"
-                               : "код " + std::to_string(im[SpeedCodeOffset]));
-    r.Add("Стоп-биты", HasTwoStopBits(im[LineFormatOffset]) ? "Два" : "Один");
+    const SlaveSettings s = ReadSlaveSettings(im);
+    r.Add("Сетевой адрес", std::to_string(s.address));
+    r.Add("Скорость", s.speedItem >= 0 ? std::to_string(LineSpeeds[s.speedItem].baud) + " бод"
+                                       : "код " + std::to_string(s.speedCode));
+    r.Add("Стоп-биты", s.twoStopBits ? "Два" : "Один");
     const char* parity[] = {"Отсутствует", "Четный", "Нечетный", "?"};
-    r.Add("Паритет", parity[static_cast<int>(ParityOf(im[LineFormatOffset]))]);
+    r.Add("Паритет", parity[static_cast<int>(s.parity)]);
 }
 
 void InputsPage(Report& r, const ConfigImage& im) {
     r.page = "Входы";
-    const auto types = std::span(im).subspan(inputs::TypeBitsOffset, inputs::TypeBitsBytes);
-    const auto namurs = std::span(im).subspan(namur::NamurBitsOffset, namur::NamurBitsBytes);
+    const inputs::InputTypes types = inputs::ReadInputTypes(im);
+    const namur::NamurMarks marks = namur::ReadNamurMarks(im);
     for (int n = 0; n < inputs::InputCount; ++n) {
-        std::string value = TestBit(n, types) ? "Н.З." : "Н.Р.";
-        if (n < 32 && TestBit(n, namurs))
+        std::string value = types.normallyClosed[n] ? "Н.З." : "Н.Р.";
+        if (n < namur::MarkCount && marks.namur[n])
             value += ", NAMUR";
         r.Add("Вход " + std::to_string(n + 1), value);
     }
 }
 
-std::string InputNumber(std::uint8_t index) {
-    return index < 64 ? std::to_string(index + 1) : "—";
+std::string InputNumber(std::optional<int> input) {
+    return input ? std::to_string(*input) : "—";
 }
 
 void OutputsPage(Report& r, const ConfigImage& im) {
     using namespace outputs;
     r.page = "Выходы";
+    const Outputs all = ReadOutputs(im);
     for (int n = 1; n <= OutputCount; ++n) {
-        const std::uint8_t mode = im[ModesOffset + n - 1];
-        std::string value = Trimmed(OutputTypeTexts[mode & TypeMask]);
-        value += "; квитирование: панель " + YesNo(mode & ReceiptFromPanel) + ", ModBus " +
-                 YesNo(mode & ReceiptOverModbus) + ", внешн. " +
-                 InputNumber(im[ReceiptInputsOffset + n - 1]);
-        value += "; сброс: панель " + YesNo(mode & UnsetFromPanel) + ", ModBus " +
-                 YesNo(mode & UnsetOverModbus) + ", внешн. " +
-                 InputNumber(im[UnsetInputsOffset + n - 1]);
+        const Output& o = all[n - 1];
+        std::string value = Trimmed(OutputTypeTexts[o.type]);
+        value += "; квитирование: панель " + YesNo(o.receiptFromPanel) + ", ModBus " +
+                 YesNo(o.receiptOverModbus) + ", внешн. " + InputNumber(o.receiptInput);
+        value += "; сброс: панель " + YesNo(o.unsetFromPanel) + ", ModBus " +
+                 YesNo(o.unsetOverModbus) + ", внешн. " + InputNumber(o.unsetInput);
         r.Add("Выход " + std::to_string(n), value);
     }
-}
-
-std::string Assignment(std::uint8_t code) {
-    using namespace structure;
-    const AssignKind kind = KindOfCode(code);
-    std::string text = Trimmed(AssignKindTable[kind].caption);
-    if (kind != NoAssign)
-        text += " " + std::to_string(NumberOfCode(code));
-    return text;
 }
 
 void StructurePage(Report& r, const ConfigImage& im) {
     using namespace structure;
     r.page = "Структура";
+    const Structure routes = ReadStructure(im);
     for (int i = 1; i <= InputCount; ++i) {
+        const InputRoute& route = routes[i - 1];
         std::string relays;
-        const std::uint8_t set = im[RelaysOffset + i - 1];
-        for (int k = 1; k <= 8; ++k)
-            if (set & (1u << (k - 1)))
+        for (int k = 1; k <= RelayCount; ++k)
+            if (route.relays[k - 1])
                 relays += (relays.empty() ? "" : ",") + std::to_string(k);
-        r.Add("Вход " + std::to_string(i), "выходы " + (relays.empty() ? "—" : relays) + "; " +
-                                               Assignment(im[AssignmentsOffset + i - 1]));
+        std::string assignment = Trimmed(AssignKindTable[route.kind].caption);
+        if (route.kind != NoAssign)
+            assignment += " " + std::to_string(route.number);
+        r.Add("Вход " + std::to_string(i),
+              "выходы " + (relays.empty() ? "—" : relays) + "; " + assignment);
     }
 }
 
 void SignallingPage(Report& r, const ConfigImage& im) {
     using namespace signalling;
     r.page = "Сигнализация";
+    const SignalKinds kinds = ReadSignalKinds(im);
     for (int k = 0; k < WindowCount; ++k) {
-        const std::uint8_t kind = im[KindsOffset + k];
+        const std::uint8_t kind = kinds.kind[k];
         r.Add("Окно " + std::to_string(k + 1), kind < SignalKindTable.size()
                                                    ? SignalKindTable[kind].windowMenuText
                                                    : "код " + std::to_string(kind));
@@ -147,18 +141,20 @@ void SignallingPage(Report& r, const ConfigImage& im) {
 void ExternalNetPage(Report& r, const ConfigImage& im) {
     using namespace externalnet;
     r.page = "Внешняя сеть";
-    auto addressFor = [&im](int block, std::uint8_t device) {
-        const auto address = AddressFor(im, block, device);
+    const ExternalNet net = ReadExternalNet(im);
+    auto addressFor = [](const Table<MasterAddressRecord>& table, std::uint8_t device) {
+        const auto address = AddressFor(table, device);
         return address ? Hex4(*address) : std::string("—");
     };
-    r.Add("Запросы", std::to_string(StoredCount(im, RequestTableBlock)));
-    for (int k = 0; k < RecordsInUse(im, RequestTableBlock); ++k) {
-        const MasterRequest q = RequestAt(im, k);
+    r.Add("Запросы", std::to_string(net.requests.count));
+    const auto requests = net.requests.InUse();
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        const MasterRequest& q = requests[k];
         r.Add("Запрос " + std::to_string(k + 1),
               "устройство " + std::to_string(q.device) + ", функция " + std::to_string(q.function) +
                   ", адрес " + Hex4(q.address) + ", кол-во " + std::to_string(q.count) +
-                  ", квитирование " + addressFor(ReceiptTableBlock, q.device) + ", сброс " +
-                  addressFor(UnsetTableBlock, q.device));
+                  ", квитирование " + addressFor(net.receipts, q.device) + ", сброс " +
+                  addressFor(net.unsets, q.device));
     }
 }
 

@@ -1,8 +1,30 @@
 #include "config/DeviceOptions.h"
 
+#include "base/Numbers.h"
+
+#include <algorithm>
+
 namespace kev::device {
 
 namespace {
+
+constexpr std::size_t Start = BlockTable[0].offset;
+constexpr std::size_t InputModulesAt = Start + 0;
+constexpr std::size_t RelayModulesAt = Start + 1;
+constexpr std::size_t WindowCountAt = Start + 2;
+constexpr std::size_t OptionFlagsAt = Start + 3;
+// Byte 4 is not edited by any page.
+constexpr std::size_t LineTimeoutAt = Start + 5;
+constexpr std::size_t ReceiptTimeoutAt = Start + 6;
+constexpr std::size_t SpareFirst = Start + 7; // zeroed by a new configuration
+constexpr std::size_t SpareEnd = Start + BlockTable[0].length;
+
+constexpr std::uint8_t FixConfigBit = 0x01;
+constexpr std::uint8_t MBusMasterBit = 0x02;
+constexpr std::uint8_t ExtUnsetOnlyBit = 0x04;
+constexpr std::uint8_t AutoUnsetBit = 0x08;
+constexpr std::uint8_t PanelsOwnBits = 0xF0;
+
 // Every item ends in a space and the Cyrillic letter es.
 std::vector<std::string> SecondsItems(int first, int last, int step) {
     std::vector<std::string> items;
@@ -10,7 +32,41 @@ std::vector<std::string> SecondsItems(int first, int last, int step) {
         items.push_back(std::to_string(s) + " с");
     return items;
 }
+
 } // namespace
+
+DeviceOptions ReadDeviceOptions(const ConfigImage& image) {
+    const std::uint8_t flags = image[OptionFlagsAt];
+    DeviceOptions o;
+    o.inputModules = image[InputModulesAt];
+    o.relayModules = image[RelayModulesAt];
+    o.windowCount = image[WindowCountAt];
+    o.fixConfig = flags & FixConfigBit;
+    o.mbusMaster = flags & MBusMasterBit;
+    o.extUnsetOnly = flags & ExtUnsetOnlyBit;
+    o.autoUnset = flags & AutoUnsetBit;
+    o.lineTimeout = image[LineTimeoutAt];
+    o.receiptTimeout = image[ReceiptTimeoutAt];
+    return o;
+}
+
+void StoreDeviceOptions(ConfigImage& image, const DeviceOptions& o) {
+    image[InputModulesAt] = o.inputModules;
+    image[RelayModulesAt] = o.relayModules;
+    image[WindowCountAt] = o.windowCount;
+    std::uint8_t flags = image[OptionFlagsAt] & PanelsOwnBits;
+    if (o.fixConfig)
+        flags |= FixConfigBit;
+    if (o.mbusMaster)
+        flags |= MBusMasterBit;
+    if (o.extUnsetOnly)
+        flags |= ExtUnsetOnlyBit;
+    if (o.autoUnset)
+        flags |= AutoUnsetBit;
+    image[OptionFlagsAt] = flags;
+    image[LineTimeoutAt] = o.lineTimeout;
+    image[ReceiptTimeoutAt] = o.receiptTimeout;
+}
 
 std::vector<std::string> LineTimeoutItems() {
     return SecondsItems(1, 60, 1);
@@ -19,12 +75,11 @@ std::vector<std::string> ReceiptTimeoutItems() {
     return SecondsItems(5, 60, 5);
 }
 
-int FindVariantRow(const ConfigImage& image, std::int32_t family) {
+int FindVariantRow(const DeviceOptions& o, std::int32_t family) {
     for (std::size_t row = 0; row < ModelVariants.size(); ++row) {
         const ModelVariant& v = ModelVariants[row];
-        if (v.inputModules == image[InputModulesOffset] &&
-            v.relayModules == image[RelayModulesOffset] &&
-            v.windowCount == image[WindowCountOffset] && v.family == family)
+        if (v.inputModules == o.inputModules && v.relayModules == o.relayModules &&
+            v.windowCount == o.windowCount && v.family == family)
             return static_cast<int>(row);
     }
     return -1;
@@ -32,9 +87,11 @@ int FindVariantRow(const ConfigImage& image, std::int32_t family) {
 
 void ApplyVariant(Workspace& ws, int row) {
     const ModelVariant& v = ModelVariants.at(static_cast<std::size_t>(row));
-    ws.image[InputModulesOffset] = v.inputModules;
-    ws.image[RelayModulesOffset] = v.relayModules;
-    ws.image[WindowCountOffset] = v.windowCount;
+    DeviceOptions o = ReadDeviceOptions(ws.image);
+    o.inputModules = v.inputModules;
+    o.relayModules = v.relayModules;
+    o.windowCount = v.windowCount;
+    StoreDeviceOptions(ws.image, o);
     ws.DeviceFamily = v.family;
 }
 
@@ -49,16 +106,6 @@ std::string WindowText(int windowCount) {
     default:
         return "";
     }
-}
-
-bool TestOption(const ConfigImage& image, OptionBit bit) {
-    return (image[OptionFlagsOffset] >> bit) & 1u;
-}
-
-void SetOption(ConfigImage& image, OptionBit bit, bool on) {
-    const auto mask = static_cast<std::uint8_t>(1u << bit);
-    std::uint8_t& flags = image[OptionFlagsOffset];
-    flags = on ? (flags | mask) : static_cast<std::uint8_t>(flags & ~mask);
 }
 
 int LineTimeoutItem(std::uint8_t seconds) {
@@ -76,29 +123,18 @@ std::uint8_t LineTimeoutToStore(bool on, int item) {
 }
 
 std::uint8_t ReceiptTimeoutToStore(bool on, const std::string& itemText) {
-    if (!on)
-        return 0;
-    int seconds = 0;
-    for (char c : itemText) {
-        if (c < '0' || c > '9' || seconds > 255)
-            break;
-        seconds = seconds * 10 + (c - '0');
-    }
-    return static_cast<std::uint8_t>(seconds);
+    return on ? static_cast<std::uint8_t>(std::min(LeadingInteger(itemText), 255)) : 0;
 }
 
 void DefaultDeviceOptions(Workspace& ws) {
-    ConfigImage& im = ws.image;
     const ModelVariant& row = ModelVariants[0];
-    im[InputModulesOffset] = row.inputModules;
-    im[RelayModulesOffset] = row.relayModules;
-    im[WindowCountOffset] = row.windowCount;
-    im[LineTimeoutOffset] = 0;
-    im[ReceiptTimeoutOffset] = 0;
-    std::uint8_t& flags = im[OptionFlagsOffset];
-    flags = static_cast<std::uint8_t>((flags & 0xF0) | (1u << FixConfigBit));
-    for (std::size_t i = SpareFirst; i <= SpareLast; ++i)
-        im[i] = 0;
+    DeviceOptions o;
+    o.inputModules = row.inputModules;
+    o.relayModules = row.relayModules;
+    o.windowCount = row.windowCount;
+    o.fixConfig = true;
+    StoreDeviceOptions(ws.image, o);
+    std::fill(ws.image.begin() + SpareFirst, ws.image.begin() + SpareEnd, 0);
     ws.DeviceFamily = Family07;
 }
 

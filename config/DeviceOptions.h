@@ -4,28 +4,28 @@
 #include "config/Workspace.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kev::device {
 
-inline constexpr std::size_t InputModulesOffset = 0;
-inline constexpr std::size_t RelayModulesOffset = 1;
-inline constexpr std::size_t WindowCountOffset = 2;
-inline constexpr std::size_t OptionFlagsOffset = 3; // bits 4..7 are the panel's, never changed here
-inline constexpr std::size_t LineTimeoutOffset = 5; // 0 = off, else seconds 1..60
-inline constexpr std::size_t ReceiptTimeoutOffset = 6;       // 0 = off, else 5, 10, ... 60 seconds
-inline constexpr std::size_t SpareFirst = 7, SpareLast = 19; // zeroed by a new configuration
-// Byte 4 is not edited by any page: it keeps what the last panel or file put there.
-
-enum OptionBit : int {
-    FixConfigBit = 0,    // fix the configuration
-    MBusMasterBit = 1,   // Modbus master mode
-    ExtUnsetOnlyBit = 2, // the external button only resets
-    AutoUnsetBit = 3,    // automatic reset of warning and emergency alarms
+struct DeviceOptions {
+    std::uint8_t inputModules = 0;
+    std::uint8_t relayModules = 0;
+    std::uint8_t windowCount = 0;
+    bool fixConfig = false;          // fix the configuration
+    bool mbusMaster = false;         // Modbus master mode
+    bool extUnsetOnly = false;       // the external button only resets
+    bool autoUnset = false;          // automatic reset of warning and emergency alarms
+    std::uint8_t lineTimeout = 0;    // 0 = off, else seconds 1..60
+    std::uint8_t receiptTimeout = 0; // 0 = off, else 5, 10, ... 60 seconds
 };
+
+DeviceOptions ReadDeviceOptions(const ConfigImage& image);
+// The option byte's bits 4..7, byte 4 and the spare bytes belong to the panel:
+// they keep what the last panel or file put there.
+void StoreDeviceOptions(ConfigImage& image, const DeviceOptions& options);
 
 struct ModelVariant {
     const char* name;
@@ -50,16 +50,13 @@ std::vector<std::string> ReceiptTimeoutItems();
 inline constexpr int DefaultLineTimeoutItem = 4;    // 5 seconds
 inline constexpr int DefaultReceiptTimeoutItem = 0; // 5 seconds
 
-// The first variant row whose module counts and window count match bytes 0..2
-// and whose family matches; -1 when none does (every КЕВ-09 panel).
-int FindVariantRow(const ConfigImage& image, std::int32_t family);
+// The first variant row whose module counts and window count match and whose
+// family matches; -1 when none does (every КЕВ-09 panel).
+int FindVariantRow(const DeviceOptions& options, std::int32_t family);
 // Stores the row's module and window counts and takes its family.
 void ApplyVariant(Workspace& ws, int row);
 // "32 окна", "24 окна", "16 окон"; empty for a count no panel has.
 std::string WindowText(int windowCount);
-
-bool TestOption(const ConfigImage& image, OptionBit bit);
-void SetOption(ConfigImage& image, OptionBit bit, bool on); // the other seven bits stay
 
 // The list item that shows a stored time-out (0 = off is not asked); -1 when no
 // item can show it.
@@ -69,8 +66,8 @@ int ReceiptTimeoutItem(std::uint8_t seconds); // 7 shows the 5-second item
 std::uint8_t LineTimeoutToStore(bool on, int item);
 std::uint8_t ReceiptTimeoutToStore(bool on, const std::string& itemText);
 
-// Variant row 0, options "fixed" only, both time-outs off, bytes 7..19 zero,
-// family 0. Byte 4 and bits 4..7 of the option byte stay as they are.
+// Variant row 0, options "fixed" only, both time-outs off, the spare bytes
+// zero, family 0. Byte 4 and bits 4..7 of the option byte stay as they are.
 void DefaultDeviceOptions(Workspace& ws);
 
 } // namespace kev::device

@@ -6,31 +6,52 @@
 
 #include "config/ConfigImage.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace kev::externalnet {
 
-inline constexpr int RequestTableBlock = 7;
-inline constexpr int ReceiptTableBlock = 8;
-inline constexpr int UnsetTableBlock = 9;
 inline constexpr int RecordCapacity = 16;
-inline constexpr std::size_t RecordSize = 5;
 
 struct MasterRequest {
-    std::uint8_t device;
-    std::uint8_t function; // 1 = read coils, 2 = read discrete inputs
-    std::uint16_t address; // stored low byte first
-    std::uint8_t count;
+    std::uint8_t device = 0;
+    std::uint8_t function = 0; // 1 = read coils, 2 = read discrete inputs
+    std::uint16_t address = 0; // stored low byte first
+    std::uint8_t count = 0;
 };
 
-// The count byte as stored, and the number of records actually usable (at most 16).
-std::uint8_t StoredCount(const ConfigImage& image, int block);
-int RecordsInUse(const ConfigImage& image, int block);
+struct MasterAddressRecord {
+    std::uint8_t device = 0;   // links the record to the requests for that device
+    std::uint8_t unused1 = 0;  // carried through as stored
+    std::uint16_t address = 0; // the acknowledge or reset address on that device
+    std::uint8_t unused4 = 0;
+};
 
-MasterRequest RequestAt(const ConfigImage& image, int index);
-// The address of the first record in use of the acknowledge or reset table for
-// that device, if it has one.
-std::optional<std::uint16_t> AddressFor(const ConfigImage& image, int block, std::uint8_t device);
+template <typename Record> struct Table {
+    std::uint8_t count = 0; // as stored; a damaged count may exceed the capacity
+    std::array<Record, RecordCapacity> records{};
+
+    // The records in use: never more than the table holds.
+    std::span<const Record> InUse() const {
+        return std::span(records).first(std::min<std::size_t>(count, RecordCapacity));
+    }
+};
+
+struct ExternalNet {
+    Table<MasterRequest> requests;
+    Table<MasterAddressRecord> receipts; // acknowledge addresses
+    Table<MasterAddressRecord> unsets;   // reset addresses
+};
+
+ExternalNet ReadExternalNet(const ConfigImage& image);
+// Writes every record, also those beyond the count, so nothing is lost.
+void StoreExternalNet(ConfigImage& image, const ExternalNet& net);
+
+// The address of the first record in use for that device, if it has one.
+std::optional<std::uint16_t> AddressFor(const Table<MasterAddressRecord>& table,
+                                        std::uint8_t device);
 
 } // namespace kev::externalnet

@@ -1,28 +1,16 @@
 #pragma once
-// Block 5: the eight relay outputs: a mode byte each, then the input that
-// acknowledges and the input that resets each output.
+// Block 5: the eight relay outputs: what each is for, from which sources it may
+// be acknowledged and reset, and the inputs that acknowledge and reset it.
 
 #include "config/ConfigImage.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace kev::outputs {
 
 inline constexpr int OutputCount = 8;
-inline constexpr std::size_t ModesOffset = 141;         // output n (1..8) at 140 + n
-inline constexpr std::size_t ReceiptInputsOffset = 149; // output n at 148 + n
-inline constexpr std::size_t UnsetInputsOffset = 157;   // output n at 156 + n
-inline constexpr std::uint8_t NoInput = 255; // any index 64..255 means none; 255 is written
-
-// Bits of a mode byte. Bits 6..7 are not edited by the outputs page.
-inline constexpr std::uint8_t TypeMask = 0x03;
-inline constexpr std::uint8_t UnsetOverModbus = 0x04;
-inline constexpr std::uint8_t ReceiptOverModbus = 0x08;
-inline constexpr std::uint8_t UnsetFromPanel = 0x10;
-inline constexpr std::uint8_t ReceiptFromPanel = 0x20;
-inline constexpr std::uint8_t AllSources = 0x3C;
 
 enum OutputType : std::uint8_t {
     LightSignal = 0,
@@ -31,12 +19,40 @@ enum OutputType : std::uint8_t {
     ControlWithBlocking = 3,
 };
 
-// The type texts of the grid and its list, by stored value, leading blanks included.
+// The type texts by stored value, leading blanks included.
 inline constexpr std::array<const char*, 4> OutputTypeTexts{
     "  Световая сигнализация", "  Управление", "  Звуковая сигнализация", "  Управление с блок."};
+
+// The type list offers light, sound, control, control with blocking: its order
+// is not the order of the stored values.
+inline constexpr std::array<OutputType, 4> OutputTypeListOrder{LightSignal, SoundSignal, Control,
+                                                               ControlWithBlocking};
+
+struct Output {
+    OutputType type = LightSignal;
+    bool receiptFromPanel = false;
+    bool receiptOverModbus = false;
+    bool unsetFromPanel = false;
+    bool unsetOverModbus = false;
+    std::optional<int> receiptInput; // the input 1..64 that acknowledges the output
+    std::optional<int> unsetInput;   // the input 1..64 that resets it
+};
+using Outputs = std::array<Output, OutputCount>; // output n at n - 1
+
+Outputs ReadOutputs(const ConfigImage& image);
+// Bits 6..7 of each mode byte are the panel's and stay. An input byte that
+// already means "none" is left as it is while the output keeps no input.
+void StoreOutputs(ConfigImage& image, const Outputs& outputs);
 
 // Outputs 1..4 sound, 5..8 light, every acknowledge and reset source allowed, no
 // external inputs. Bits 6..7 of output 1's byte are kept and copied to all eight.
 void DefaultOutputs(ConfigImage& image);
+// All eight outputs of one type with every source allowed and no external
+// inputs; the mode bytes are written whole, so bits 6..7 become 0.
+void FillOutputs(ConfigImage& image, OutputType type);
+
+// A control output takes no acknowledge or reset; one with blocking takes no acknowledge.
+bool ReceiptLocked(OutputType type);
+bool UnsetLocked(OutputType type);
 
 } // namespace kev::outputs

@@ -1,5 +1,7 @@
 #include "config/ServiceCommands.h"
 
+#include "base/Families.h"
+#include "base/ImageBlocks.h"
 #include "base/UserError.h"
 #include "config/DeviceTransfer.h"
 #include "link/RtuProtocol.h"
@@ -11,9 +13,6 @@
 namespace kev::service {
 
 namespace {
-
-const char* const FamilyNames[] = {"КЕВ-07", "КЕВ-09"};
-constexpr int NamurBlock = 10;
 
 const char* const ExchangeError = "AA: Ошибка I/O - ОБМЕН";
 const char* const TimeoutError = "BB: Ошибка I/O - ТАЙМАУТ";
@@ -58,7 +57,7 @@ std::string InfoCaption(int address, const std::string& port) {
 }
 
 std::string InfoText(const DeviceInfo& info) {
-    const std::string family = info.family == 0 || info.family == 1 ? FamilyNames[info.family] : "";
+    const std::string family = FamilyName(info.family);
     std::string board = "Undefined";
     if (info.board != UndefinedBoardType) {
         char hex[8];

@@ -4,8 +4,26 @@
 
 namespace kev::signalling {
 
+namespace {
+constexpr std::size_t KindsAt = BlockTable[4].offset; // window k + 1 at KindsAt + k
+}
+
+SignalKinds ReadSignalKinds(const ConfigImage& image) {
+    SignalKinds kinds;
+    std::copy_n(image.begin() + KindsAt, WindowCount, kinds.kind.begin());
+    return kinds;
+}
+
+void StoreSignalKinds(ConfigImage& image, const SignalKinds& kinds) {
+    std::copy(kinds.kind.begin(), kinds.kind.end(), image.begin() + KindsAt);
+}
+
 void DefaultSignalKinds(ConfigImage& image) {
-    std::fill_n(image.begin() + KindsOffset, WindowCount, Indication);
+    FillSignalKinds(image, Indication);
+}
+
+void FillSignalKinds(ConfigImage& image, SignalKind kind) {
+    std::fill_n(image.begin() + KindsAt, WindowCount, kind);
 }
 
 } // namespace kev::signalling

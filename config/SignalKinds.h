@@ -4,13 +4,11 @@
 #include "config/ConfigImage.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace kev::signalling {
 
 inline constexpr int WindowCount = 32;
-inline constexpr std::size_t KindsOffset = 107; // window k + 1 at 107 + k
 
 enum SignalKind : std::uint8_t {
     Absent = 0,
@@ -38,7 +36,17 @@ inline constexpr std::array<SignalKindInfo, 6> SignalKindTable{{
     {"Обратная аварийная", "Обратная аварийная", "", 255, 0, 255},
 }};
 
+struct SignalKinds {
+    // Window k + 1 at k, as stored: a value above 5 is no kind and is kept as it is.
+    std::array<std::uint8_t, WindowCount> kind{};
+};
+
+SignalKinds ReadSignalKinds(const ConfigImage& image);
+void StoreSignalKinds(ConfigImage& image, const SignalKinds& kinds);
+
 // Every window an indication window.
 void DefaultSignalKinds(ConfigImage& image);
+// All 32 windows of one kind, also those beyond the panel's window count.
+void FillSignalKinds(ConfigImage& image, SignalKind kind);
 
 } // namespace kev::signalling

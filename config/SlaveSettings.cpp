@@ -1,16 +1,48 @@
 #include "config/SlaveSettings.h"
 
+#include "base/LineSpeeds.h"
+#include "base/Numbers.h"
+
 namespace kev::slave {
 
-int SpeedRowOfCode(std::uint8_t code) {
-    for (std::size_t row = 0; row < SpeedTable.size(); ++row)
-        if (SpeedTable[row].code == code)
-            return static_cast<int>(row);
-    return -1;
+namespace {
+
+constexpr std::size_t Start = BlockTable[1].offset;
+constexpr std::size_t AddressAt = Start + 0;
+constexpr std::size_t SpeedCodeAt = Start + 1;
+constexpr std::size_t LineFormatAt = Start + 2;
+constexpr std::size_t SpeedExtra1At = Start + 3;
+constexpr std::size_t SpeedExtra2At = Start + 4;
+constexpr std::size_t Reserved1At = Start + 5; // carried through, zeroed by a new configuration
+constexpr std::size_t Reserved2At = Start + 6;
+
+constexpr std::uint8_t TwoStopBits = 0x08;
+constexpr std::uint8_t ParityMask = 0x30;
+constexpr std::uint8_t NoParity = 0x00;
+constexpr std::uint8_t EvenParity = 0x20;
+constexpr std::uint8_t OddParity = 0x30;
+
+// The same two values go with every speed.
+constexpr std::uint8_t SpeedExtra1 = 0x73;
+constexpr std::uint8_t SpeedExtra2 = 0x06;
+
+constexpr int CodeOfBaud(int baud) {
+    return 7372800 / (16 * baud) - 1;
 }
 
-bool HasTwoStopBits(std::uint8_t lineFormat) {
-    return lineFormat & TwoStopBits;
+constexpr bool EverySpeedHasACode() {
+    for (const LineSpeed& s : LineSpeeds)
+        if (CodeOfBaud(s.baud) < 0 || CodeOfBaud(s.baud) > 255)
+            return false;
+    return CodeOfBaud(9600) == 47 && CodeOfBaud(115200) == 3;
+}
+static_assert(EverySpeedHasACode());
+
+int SpeedItemOfCode(std::uint8_t code) {
+    for (std::size_t item = 0; item < LineSpeeds.size(); ++item)
+        if (CodeOfBaud(LineSpeeds[item].baud) == code)
+            return static_cast<int>(item);
+    return -1;
 }
 
 Parity ParityOf(std::uint8_t lineFormat) {
@@ -26,39 +58,40 @@ Parity ParityOf(std::uint8_t lineFormat) {
     }
 }
 
-std::uint8_t LineFormat(bool twoStopBits, Parity parity) {
-    std::uint8_t format = twoStopBits ? TwoStopBits : 0;
-    if (parity == Parity::Even)
-        format |= EvenParity;
-    if (parity == Parity::Odd)
-        format |= OddParity;
-    return format;
+} // namespace
+
+std::uint8_t SpeedCode(int speedItem) {
+    return static_cast<std::uint8_t>(
+        CodeOfBaud(LineSpeeds.at(static_cast<std::size_t>(speedItem)).baud));
 }
 
-void StoreSlaveSettings(ConfigImage& image, std::uint8_t address, int speedRow,
-                        std::uint8_t lineFormat) {
-    const SpeedRow& speed = SpeedTable.at(static_cast<std::size_t>(speedRow));
-    image[AddressOffset] = address;
-    image[SpeedCodeOffset] = speed.code;
-    image[SpeedExtra1Offset] = speed.extra1;
-    image[SpeedExtra2Offset] = speed.extra2;
-    image[LineFormatOffset] = lineFormat;
+SlaveSettings ReadSlaveSettings(const ConfigImage& image) {
+    SlaveSettings s;
+    s.address = image[AddressAt];
+    s.speedCode = image[SpeedCodeAt];
+    s.speedItem = SpeedItemOfCode(s.speedCode);
+    s.twoStopBits = image[LineFormatAt] & TwoStopBits;
+    s.parity = ParityOf(image[LineFormatAt]);
+    return s;
 }
 
-long LeadingNumber(const std::string& text) {
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-        if (value > 100000)
-            break; // far out of range already; no overflow on long pastes
+void StoreSlaveSettings(ConfigImage& image, const SlaveSettings& s) {
+    image[AddressAt] = s.address;
+    if (s.speedItem >= 0) {
+        image[SpeedCodeAt] = SpeedCode(s.speedItem);
+        image[SpeedExtra1At] = SpeedExtra1;
+        image[SpeedExtra2At] = SpeedExtra2;
     }
-    return value;
+    std::uint8_t format = s.twoStopBits ? TwoStopBits : 0;
+    if (s.parity == Parity::Even)
+        format |= EvenParity;
+    if (s.parity == Parity::Odd)
+        format |= OddParity;
+    image[LineFormatAt] = format;
 }
 
 std::string CorrectedAddressText(const std::string& text) {
-    const long value = LeadingNumber(text);
+    const int value = LeadingInteger(text);
     if (value < 1)
         return "1";
     if (value > 255)
@@ -67,14 +100,9 @@ std::string CorrectedAddressText(const std::string& text) {
 }
 
 void DefaultSlaveSettings(ConfigImage& image) {
-    const SpeedRow& speed = SpeedTable[0];
-    image[AddressOffset] = 1;
-    image[SpeedCodeOffset] = speed.code;
-    image[LineFormatOffset] = TwoStopBits | NoParity;
-    image[SpeedExtra1Offset] = speed.extra1;
-    image[SpeedExtra2Offset] = speed.extra2;
-    image[Reserved1Offset] = 0;
-    image[Reserved2Offset] = 0;
+    StoreSlaveSettings(image, SlaveSettings{});
+    image[Reserved1At] = 0;
+    image[Reserved2At] = 0;
 }
 
 } // namespace kev::slave

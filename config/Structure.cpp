@@ -1,6 +1,28 @@
 #include "config/Structure.h"
 
+#include <algorithm>
+
 namespace kev::structure {
+
+namespace {
+
+constexpr std::size_t AssignmentsAt = BlockTable[3].offset; // input i at AssignmentsAt + i - 1
+constexpr std::size_t RelaysAt = BlockTable[6].offset;      // input i at RelaysAt + i - 1
+constexpr std::uint8_t NoAssignCode = 255;
+constexpr int DiscreteInputs = 32;
+
+enum class Windows { FromDiscrete, FromModbus, None };
+
+void Fill(ConfigImage& image, Windows windows) {
+    std::fill_n(image.begin() + RelaysAt, InputCount, 0);
+    std::fill_n(image.begin() + AssignmentsAt, InputCount, NoAssignCode);
+    const std::size_t first = windows == Windows::FromDiscrete ? 0 : DiscreteInputs;
+    if (windows != Windows::None)
+        for (int w = 0; w < DiscreteInputs; ++w)
+            image[AssignmentsAt + first + w] = CodeOf(Window, w + 1);
+}
+
+} // namespace
 
 AssignKind KindOfCode(std::uint8_t code) {
     for (int kind = Window; kind < NoAssign; ++kind)
@@ -14,15 +36,52 @@ int NumberOfCode(std::uint8_t code) {
     return kind == NoAssign ? 0 : code - AssignKindTable[kind].base + 1;
 }
 
-void DefaultStructure(ConfigImage& image) {
-    for (int i = 1; i <= 32; ++i) {
-        image[RelaysOffset + i - 1] = 0;
-        image[RelaysOffset + 32 + i - 1] = 0;
-        image[AssignmentsOffset + i - 1] = static_cast<std::uint8_t>(WindowBase + i - 1);
-        image[AssignmentsOffset + 32 + i - 1] = NoAssignCode;
+std::uint8_t CodeOf(AssignKind kind, int number) {
+    if (kind < Window || kind >= NoAssign)
+        return NoAssignCode;
+    return static_cast<std::uint8_t>(number + AssignKindTable[kind].base - 1);
+}
+
+Structure ReadStructure(const ConfigImage& image) {
+    Structure routes;
+    for (int i = 0; i < InputCount; ++i) {
+        const std::uint8_t code = image[AssignmentsAt + i];
+        routes[i].kind = KindOfCode(code);
+        routes[i].number = NumberOfCode(code);
+        routes[i].relays = image[RelaysAt + i];
     }
-    for (int k = 1; k <= 8; ++k)
-        image[RelaysOffset + k - 1] = static_cast<std::uint8_t>(1u << (k - 1));
+    return routes;
+}
+
+void StoreStructure(ConfigImage& image, const Structure& routes) {
+    for (int i = 0; i < InputCount; ++i) {
+        const InputRoute& r = routes[i];
+        std::uint8_t& code = image[AssignmentsAt + i];
+        const bool shown = r.kind == NoAssign
+                               ? KindOfCode(code) == NoAssign
+                               : KindOfCode(code) == r.kind && NumberOfCode(code) == r.number;
+        if (!shown)
+            code = CodeOf(r.kind, r.number);
+        image[RelaysAt + i] = static_cast<std::uint8_t>(r.relays.to_ulong());
+    }
+}
+
+void DefaultStructure(ConfigImage& image) {
+    Fill(image, Windows::FromDiscrete);
+    for (int k = 0; k < RelayCount; ++k)
+        image[RelaysAt + k] = static_cast<std::uint8_t>(1u << k);
+}
+
+void FillFromDiscreteInputs(ConfigImage& image) {
+    Fill(image, Windows::FromDiscrete);
+}
+
+void FillFromModbusInputs(ConfigImage& image) {
+    Fill(image, Windows::FromModbus);
+}
+
+void FillEmpty(ConfigImage& image) {
+    Fill(image, Windows::None);
 }
 
 } // namespace kev::structure

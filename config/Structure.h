@@ -1,25 +1,17 @@
 #pragma once
-// Blocks 3 and 6: what each of the 64 inputs is for (its assignment code) and
-// which relay outputs it switches (one bit per relay).
+// Blocks 3 and 6: what each of the 64 inputs is for (an assignment code) and
+// which relay outputs it switches.
 
 #include "config/ConfigImage.h"
 
 #include <array>
-#include <cstddef>
+#include <bitset>
 #include <cstdint>
 
 namespace kev::structure {
 
 inline constexpr int InputCount = 64;
-inline constexpr std::size_t AssignmentsOffset = 41; // input i (1..64) at 40 + i
-inline constexpr std::size_t RelaysOffset = 167;     // input i (1..64) at 166 + i
-
-// Assignment code ranges: window 1..32 is code 0..31, acknowledge relay 1..16 is
-// 100..115, reset relay 1..16 is 116..131; 255 is written for none.
-inline constexpr std::uint8_t WindowBase = 0;
-inline constexpr std::uint8_t RelayReceiptBase = 100;
-inline constexpr std::uint8_t RelayUnsetBase = 116;
-inline constexpr std::uint8_t NoAssignCode = 255;
+inline constexpr int RelayCount = 8;
 
 enum AssignKind : int { Window = 0, RelayReceipt = 1, RelayUnset = 2, NoAssign = 3 };
 
@@ -28,20 +20,42 @@ struct AssignKindInfo {
     const char* caption;            // as the grid shows it, leading blanks included
 };
 
+// Window 1..32 is code 0..31, acknowledge relay 1..16 is 100..115, reset relay
+// 1..16 is 116..131; 255 is written for none.
 inline constexpr std::array<AssignKindInfo, 4> AssignKindTable{{
-    {0, 31, WindowBase, "  Окно сигнализации:"},
-    {100, 115, RelayReceiptBase, "  Квитирование реле:"},
-    {116, 131, RelayUnsetBase, "  Сброс реле:"},
-    {NoAssignCode, NoAssignCode, 0, "  —"},
+    {0, 31, 0, "  Окно сигнализации:"},
+    {100, 115, 100, "  Квитирование реле:"},
+    {116, 131, 116, "  Сброс реле:"},
+    {255, 255, 0, "  —"},
 }};
 
 // Codes outside the three ranges (32..99, 132..255) count as no assignment.
 AssignKind KindOfCode(std::uint8_t code);
 // The window or relay number a code shows; 0 for no assignment.
 int NumberOfCode(std::uint8_t code);
+// The code a kind and a number make (its low 8 bits); 255 for no assignment.
+std::uint8_t CodeOf(AssignKind kind, int number);
+
+struct InputRoute {
+    AssignKind kind = NoAssign;
+    int number = 0;                 // window or relay number; 0 for no assignment
+    std::bitset<RelayCount> relays; // relay r at r - 1
+};
+using Structure = std::array<InputRoute, InputCount>; // input i at i - 1
+
+Structure ReadStructure(const ConfigImage& image);
+// A stored code that already shows the route's kind and number stays as it is
+// (a code outside the ranges keeps meaning no assignment).
+void StoreStructure(ConfigImage& image, const Structure& routes);
 
 // Discrete input i lights window i, inputs 33..64 do nothing; input k (1..8)
 // switches relay k, no other input switches a relay.
 void DefaultStructure(ConfigImage& image);
+// The three fills: no input switches a relay, and discrete input i lights
+// window i ("С модулей ТРИЛ-7"), Modbus input 32 + j lights window j ("С ModBus"),
+// or no input is assigned ("Пусто").
+void FillFromDiscreteInputs(ConfigImage& image);
+void FillFromModbusInputs(ConfigImage& image);
+void FillEmpty(ConfigImage& image);
 
 } // namespace kev::structure

@@ -3,14 +3,13 @@
 // program-wide NAMUR switch and the file the image last came from or went to.
 // Nothing of it outlives the run.
 
+#include "base/Families.h"
 #include "config/ConfigImage.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kev {
-
-enum DeviceFamilyCode : std::int32_t { Family07 = 0, Family09 = 1 };
 
 struct Workspace {
     ConfigImage image{};

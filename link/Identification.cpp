@@ -1,9 +1,9 @@
 #include "link/Identification.h"
 
+#include "base/Numbers.h"
 #include "base/UserError.h"
 
 #include <algorithm>
-#include <climits>
 #include <thread>
 
 namespace kev {
@@ -22,16 +22,6 @@ std::string DevicePath(const std::string& port) {
     if (!port.empty() && port.front() == '/')
         return port;
     return "/dev/" + port;
-}
-
-int LeadingInteger(const std::string& text) {
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
-    }
-    return static_cast<int>(value);
 }
 
 int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,

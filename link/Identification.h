@@ -4,6 +4,7 @@
 // checked against this tool's version. Failures raise UserError with the
 // user's message; the caller closes the link afterwards in every case.
 
+#include "base/Families.h"
 #include "link/TModbus.h"
 
 #include <array>
@@ -12,8 +13,8 @@
 
 namespace kev {
 
-// Bytes 2..5 of the identification reply, by family index (0 = КЕВ-07, 1 = КЕВ-09).
-inline constexpr std::array<std::array<std::uint8_t, 4>, 2> FamilyIdentification{{
+// Bytes 2..5 of the identification reply, by family code.
+inline constexpr std::array<std::array<std::uint8_t, 4>, FamilyCount> FamilyIdentification{{
     {0x03, 0x20, 0x07, 0x32},
     {0x03, 0x0C, 0x09, 0x32},
 }};
@@ -40,9 +41,6 @@ struct LinkSettings {
 
 // The device path of a port name; a full path is taken as it is.
 std::string DevicePath(const std::string& port);
-
-// The integer at the start of a text (an address, a speed item), 0 when there is none.
-int LeadingInteger(const std::string& text);
 
 // Opens the link and identifies the panel; returns its family index. The frame
 // buffer then holds the device-information reply.

@@ -1,5 +1,7 @@
 #include "link/TFMBParam.h"
 
+#include "base/LineSpeeds.h"
+#include "base/Numbers.h"
 #include "link/PortList.h"
 
 #include <QComboBox>
@@ -11,10 +13,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The number ahead of "бод" is the speed; the spacing lines the units up.
-const char* const BaudRateItems[] = {"9600     бод", "14400   бод", "19200   бод", "28800   бод",
-                                     "38400   бод",  "57600   бод", "115200 бод"};
 
 QLabel* BoldLabel(const QString& text, QWidget* parent, int left, int top) {
     auto* label = new QLabel(text, parent);
@@ -62,8 +60,8 @@ TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
     CBBaudRate = new QComboBox(this);
     CBBaudRate->setObjectName("CBBaudRate");
     CBBaudRate->setGeometry(left, 66, width, 22);
-    for (const char* item : BaudRateItems)
-        CBBaudRate->addItem(item);
+    for (const kev::LineSpeed& speed : kev::LineSpeeds)
+        CBBaudRate->addItem(speed.item);
 
     AGBStopBits = RoundedGroup(" Стоп-биты", this, QRect(left, 94, width, 44));
     RBTwoStopBits = Radio("Два", AGBStopBits, 10, 18);

@@ -4,6 +4,7 @@
 // device command runs. Requests never raise: they return false and leave a
 // short status text in the sink.
 
+#include "base/Crc16.h"
 #include "link/SerialPort.h"
 
 #include <array>
@@ -20,8 +21,6 @@ using StatusSink = std::function<void(const std::string&)>;
 using BeepSink = std::function<void()>;
 using FrameTrace = std::function<void(bool sent, std::span<const std::uint8_t> frame)>;
 
-// Block lengths as the requests know them (blocks 0..10).
-inline constexpr std::array<int, 11> RequestBlockLengths{20, 7, 8, 64, 32, 24, 64, 81, 81, 81, 4};
 // The one service block there is, index 0.
 inline constexpr int ServiceBlockLength = 8;
 
@@ -57,10 +56,8 @@ public:
     const std::vector<std::uint8_t>& Buffer() const { return buffer_; }
     std::chrono::milliseconds ReceiveWait() const { return receiveWait_; }
 
-    // CRC-16/MODBUS (reflected polynomial 0xA001, start 0xFFFF) with its two
-    // bytes exchanged: writing the result high byte first puts the CRC's low
-    // byte first, as an RTU frame wants. A whole valid frame gives 0.
-    static std::uint16_t Crc16(std::span<const std::uint8_t> data);
+    // CRC-16/MODBUS with its two bytes exchanged (base/Crc16.h); a whole valid frame gives 0.
+    static std::uint16_t Crc16(std::span<const std::uint8_t> data) { return kev::Crc16(data); }
 
     // The panel's requests. Each builds its frame at offset 0 of the buffer, sends
     // it, reads a reply of fixed length over it and judges it; the reply stays in

@@ -1,5 +1,6 @@
 #include "link/TModbus.h"
 
+#include "base/ImageBlocks.h"
 #include "link/RtuProtocol.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ std::vector<std::uint8_t> ServiceFrame(int address, std::uint8_t sub, std::size_
 }
 
 bool ValidBlock(int block) {
-    return block >= 0 && block < static_cast<int>(RequestBlockLengths.size());
+    return block >= 0 && block < BlockCount;
 }
 
 } // namespace
@@ -83,14 +84,14 @@ bool TModbus::ReadBlock(int address, int block) {
         return Fail("Сбой посылки");
     auto frame = ServiceFrame(address, rtu::ReadBlock, 1);
     frame.push_back(static_cast<std::uint8_t>(block));
-    return Request(std::move(frame), true, RequestBlockLengths[block] + BlockReplyOverhead,
-                   Judge::Crc);
+    return Request(std::move(frame), true,
+                   static_cast<int>(BlockTable[block].length) + BlockReplyOverhead, Judge::Crc);
 }
 
 bool TModbus::WriteBlock(int address, int block, const std::uint8_t* source) {
     if (!ValidBlock(block) || source == nullptr)
         return Fail("Сбой посылки");
-    const int length = RequestBlockLengths[block];
+    const std::size_t length = BlockTable[block].length;
     auto frame = ServiceFrame(address, rtu::WriteBlock, length + 1);
     frame.push_back(static_cast<std::uint8_t>(block));
     frame.insert(frame.end(), source, source + length);

@@ -1,5 +1,6 @@
 #include "pages/AddressField.h"
 
+#include "base/Numbers.h"
 #include "config/SlaveSettings.h"
 
 #include <QKeyEvent>
@@ -40,5 +41,5 @@ void AttachSlaveAddressHandlers(QLineEdit* field) {
 }
 
 int SlaveAddressOf(const QLineEdit* field) {
-    return static_cast<int>(kev::slave::LeadingNumber(field->text().toStdString()));
+    return kev::LeadingInteger(field->text().toStdString());
 }

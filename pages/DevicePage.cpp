@@ -88,15 +88,14 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
 
     // Only a user's choice runs the change handler: Get selects under a blocker.
     connect(CBConfig, &QComboBox::activated, this, [this](int row) { CBConfigChange(row); });
-    auto optionBox = [this](QCheckBox* box, OptionBit bit) {
-        connect(box, &QCheckBox::clicked, this,
-                [this, bit](bool on) { SetOption(ws_.image, bit, on); });
+    auto optionBox = [this](QCheckBox* box, bool DeviceOptions::*option) {
+        connect(box, &QCheckBox::clicked, this, [this, option](bool on) { SetOption(option, on); });
     };
-    optionBox(CBFixConfig, FixConfigBit);
-    optionBox(CBExtUnsetOnly, ExtUnsetOnlyBit);
-    optionBox(CBAutoUnset, AutoUnsetBit);
+    optionBox(CBFixConfig, &DeviceOptions::fixConfig);
+    optionBox(CBExtUnsetOnly, &DeviceOptions::extUnsetOnly);
+    optionBox(CBAutoUnset, &DeviceOptions::autoUnset);
     connect(CBMBusMaster, &QCheckBox::clicked, this, [this](bool on) {
-        SetOption(ws_.image, MBusMasterBit, on);
+        SetOption(&DeviceOptions::mbusMaster, on);
         GetInputType();
     });
     connect(CBLineControl, &QCheckBox::clicked, this, [this](bool on) { EnableLineTimeout(on); });
@@ -104,6 +103,12 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
             [this](bool on) { EnableReceiptTimeout(on); });
     EnableLineTimeout(false);
     EnableReceiptTimeout(false);
+}
+
+void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {
+    DeviceOptions o = ReadDeviceOptions(ws_.image);
+    o.*option = on;
+    StoreDeviceOptions(ws_.image, o);
 }
 
 void DevicePage::FillTimeoutLists() {
@@ -128,27 +133,28 @@ void DevicePage::ShowVariantTexts(int row) {
     } else {
         // No variant of the table (a КЕВ-09 panel): say what the image itself holds.
         STConfig->clear();
-        STWindow->setText(QString::fromStdString(WindowText(ws_.image[WindowCountOffset])));
+        const int windows = ReadDeviceOptions(ws_.image).windowCount;
+        STWindow->setText(QString::fromStdString(WindowText(windows)));
     }
 }
 
 void DevicePage::GetDevConfig() {
-    const kev::ConfigImage& im = ws_.image;
-    const int row = FindVariantRow(im, ws_.DeviceFamily);
+    const DeviceOptions o = ReadDeviceOptions(ws_.image);
+    const int row = FindVariantRow(o, ws_.DeviceFamily);
     {
         const QSignalBlocker quiet(CBConfig);
         CBConfig->setCurrentIndex(row);
     }
     ShowVariantTexts(row);
 
-    const std::uint8_t line = im[LineTimeoutOffset];
+    const std::uint8_t line = o.lineTimeout;
     CBLineControl->setChecked(line != 0);
     EnableLineTimeout(line != 0);
     if (line != 0) {
         const QSignalBlocker quiet(CBMBusTimeout);
         CBMBusTimeout->setCurrentIndex(LineTimeoutItem(line));
     }
-    const std::uint8_t receipt = im[ReceiptTimeoutOffset];
+    const std::uint8_t receipt = o.receiptTimeout;
     CBAutoReceipt->setChecked(receipt != 0);
     EnableReceiptTimeout(receipt != 0);
     if (receipt != 0) {
@@ -156,18 +162,19 @@ void DevicePage::GetDevConfig() {
         CBAutoReceiptTimeout->setCurrentIndex(ReceiptTimeoutItem(receipt));
     }
 
-    CBFixConfig->setChecked(TestOption(im, FixConfigBit));
-    CBMBusMaster->setChecked(TestOption(im, MBusMasterBit));
-    CBExtUnsetOnly->setChecked(TestOption(im, ExtUnsetOnlyBit));
-    CBAutoUnset->setChecked(TestOption(im, AutoUnsetBit));
+    CBFixConfig->setChecked(o.fixConfig);
+    CBMBusMaster->setChecked(o.mbusMaster);
+    CBExtUnsetOnly->setChecked(o.extUnsetOnly);
+    CBAutoUnset->setChecked(o.autoUnset);
     GetDispSettings();
 }
 
 void DevicePage::SetDevConfig() {
-    ws_.image[LineTimeoutOffset] =
-        LineTimeoutToStore(CBLineControl->isChecked(), CBMBusTimeout->currentIndex());
-    ws_.image[ReceiptTimeoutOffset] = ReceiptTimeoutToStore(
-        CBAutoReceipt->isChecked(), CBAutoReceiptTimeout->currentText().toStdString());
+    DeviceOptions o = ReadDeviceOptions(ws_.image);
+    o.lineTimeout = LineTimeoutToStore(CBLineControl->isChecked(), CBMBusTimeout->currentIndex());
+    o.receiptTimeout = ReceiptTimeoutToStore(CBAutoReceipt->isChecked(),
+                                             CBAutoReceiptTimeout->currentText().toStdString());
+    StoreDeviceOptions(ws_.image, o);
 }
 
 void DevicePage::DefaultDevConfig() {

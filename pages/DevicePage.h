@@ -3,6 +3,7 @@
 // variant and the option boxes write the image at once; the two time-outs wait
 // for SetDevConfig, which runs before a write to a panel or a save.
 
+#include "config/DeviceOptions.h"
 #include "config/Workspace.h"
 
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
     QCheckBox* CBNamurMode;  // declared here, moved onto the toolbar at start
 
 private:
+    // A general option box writes its bit at once.
+    void SetOption(bool kev::device::DeviceOptions::*option, bool on);
     void ShowVariantTexts(int row);
     void EnableLineTimeout(bool on);
     void EnableReceiptTimeout(bool on);

@@ -1,5 +1,6 @@
 #include "pages/SlavePage.h"
 
+#include "base/LineSpeeds.h"
 #include "config/SlaveSettings.h"
 #include "pages/AddressField.h"
 
@@ -45,8 +46,8 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
     CBBaudRate = new QComboBox(this);
     CBBaudRate->setObjectName("CBBaudRate");
     CBBaudRate->setGeometry(120, 55, 120, 21);
-    for (const SpeedRow& row : SpeedTable)
-        CBBaudRate->addItem(row.text);
+    for (const kev::LineSpeed& speed : kev::LineSpeeds)
+        CBBaudRate->addItem(speed.item);
     CBBaudRate->setCurrentIndex(0);
 
     AGBStopBits = Group(this, " Стоп-биты ", QRect(20, 95, 130, 75));
@@ -62,16 +63,15 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
 }
 
 void SlavePage::GetMBusSettings() {
-    const kev::ConfigImage& im = ws_.image;
+    const SlaveSettings s = ReadSlaveSettings(ws_.image);
     // Filled without a blocker: the address field's change handler corrects a 0.
-    ENetAddress->setText(QString::number(im[AddressOffset]));
-    if (const int row = SpeedRowOfCode(im[SpeedCodeOffset]); row >= 0) {
+    ENetAddress->setText(QString::number(s.address));
+    if (s.speedItem >= 0) {
         const QSignalBlocker quiet(CBBaudRate);
-        CBBaudRate->setCurrentIndex(row);
+        CBBaudRate->setCurrentIndex(s.speedItem);
     }
-    const std::uint8_t format = im[LineFormatOffset];
-    (HasTwoStopBits(format) ? RBTwoStopBits : RBOneStopBits)->setChecked(true);
-    switch (ParityOf(format)) {
+    (s.twoStopBits ? RBTwoStopBits : RBOneStopBits)->setChecked(true);
+    switch (s.parity) {
     case Parity::None:
         RBNoParity->setChecked(true);
         break;
@@ -87,11 +87,14 @@ void SlavePage::GetMBusSettings() {
 }
 
 void SlavePage::SetMBusSettings() {
-    const Parity parity = RBEvenParity->isChecked()  ? Parity::Even
-                          : RBOddParity->isChecked() ? Parity::Odd
-                                                     : Parity::None;
-    StoreSlaveSettings(ws_.image, static_cast<std::uint8_t>(SlaveAddressOf(ENetAddress) & 0xFF),
-                       CBBaudRate->currentIndex(), LineFormat(RBTwoStopBits->isChecked(), parity));
+    SlaveSettings s;
+    s.address = static_cast<std::uint8_t>(SlaveAddressOf(ENetAddress) & 0xFF);
+    s.speedItem = CBBaudRate->currentIndex();
+    s.twoStopBits = RBTwoStopBits->isChecked();
+    s.parity = RBEvenParity->isChecked()  ? Parity::Even
+               : RBOddParity->isChecked() ? Parity::Odd
+                                          : Parity::None;
+    StoreSlaveSettings(ws_.image, s);
 }
 
 void SlavePage::DefaultMBSettings() {

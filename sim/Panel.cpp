@@ -39,7 +39,7 @@ std::optional<RequestKind> RequestKindOf(const std::string& name) {
 }
 
 Frame WithCrc(Frame frame) {
-    const std::uint16_t crc = TModbus::Crc16(frame);
+    const std::uint16_t crc = Crc16(frame);
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     return frame;
@@ -87,7 +87,7 @@ std::optional<Frame> Panel::Answer(const Frame& request) {
 
 std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
     // Only whole frames with a good CRC for this panel's address get an answer.
-    if (request.size() < 4 || TModbus::Crc16(request) != 0 || request[0] != state_.address)
+    if (request.size() < 4 || Crc16(request) != 0 || request[0] != state_.address)
         return std::nullopt;
     const std::uint8_t address = request[0];
     const std::uint8_t function = request[1];

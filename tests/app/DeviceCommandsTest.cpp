@@ -3,7 +3,6 @@
 #include "app/SidePager.h"
 #include "app/TFMain.h"
 #include "config/Product.h"
-#include "config/SlaveSettings.h"
 #include "link/PortAnnouncements.h"
 #include "link/TFMBParam.h"
 #include "pages/DevicePage.h"
@@ -32,12 +31,14 @@ using kev::sim::RequestKind;
 
 namespace {
 
+constexpr std::size_t PanelAddressAt = 22; // the panel's own slave address, block 1
+
 // A panel holding a new configuration with its own slave address, 42.
 PanelState Panel(int family = 0) {
     PanelState s;
     s.family = family;
     s.image = sim::FactoryImage();
-    s.image[slave::AddressOffset] = 42;
+    s.image[PanelAddressAt] = 42;
     for (std::size_t i = 233; i < 488; ++i) // blocks 7..10 and their check words
         s.image[i] = 0x5A;
     return s;
@@ -150,11 +151,11 @@ TEST_F(DeviceCommandsTest, AWriteStoresThePagesAndSendsTheBlocks) {
     dialogs.answers = {true};
     window->WriteDataToDevice(window->N9);
     EXPECT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
-    EXPECT_EQ(ws.image[slave::AddressOffset], 77);
+    EXPECT_EQ(ws.image[PanelAddressAt], 77);
     EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     const ConfigImage held = panel->State().image;
     EXPECT_TRUE(std::equal(ws.image.begin(), ws.image.begin() + 20, held.begin()));
-    EXPECT_EQ(held[slave::AddressOffset], 77);
+    EXPECT_EQ(held[PanelAddressAt], 77);
     EXPECT_EQ(window->windowTitle(), "KEV Configuration tool");
     EXPECT_TRUE(ws.FileNameKnown) << "\"Сохранить\" still writes to the open file";
     EXPECT_TRUE(window->Exchange.WriteIdle);

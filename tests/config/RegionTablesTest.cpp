@@ -35,16 +35,17 @@ TEST(ExternalNet, RequestsFindTheirDevicesAddresses) {
     im[399] = 0; // none in use: a stale record is ignored
     im[400] = 7;
 
-    ASSERT_EQ(RecordsInUse(im, RequestTableBlock), 2);
-    const MasterRequest first = RequestAt(im, 0);
+    const ExternalNet net = ReadExternalNet(im);
+    ASSERT_EQ(net.requests.InUse().size(), 2u);
+    const MasterRequest first = net.requests.InUse()[0];
     EXPECT_EQ(first.device, 7);
     EXPECT_EQ(first.function, 2);
     EXPECT_EQ(first.address, 0x1234);
     EXPECT_EQ(first.count, 32);
-    EXPECT_EQ(AddressFor(im, ReceiptTableBlock, 9), std::optional<std::uint16_t>(0xABCD));
-    EXPECT_EQ(AddressFor(im, ReceiptTableBlock, 7), std::nullopt);
-    EXPECT_EQ(AddressFor(im, UnsetTableBlock, 7), std::nullopt);
+    EXPECT_EQ(AddressFor(net.receipts, 9), std::optional<std::uint16_t>(0xABCD));
+    EXPECT_EQ(AddressFor(net.receipts, 7), std::nullopt);
+    EXPECT_EQ(AddressFor(net.unsets, 7), std::nullopt);
 
     im[233] = 200; // a damaged count never reads past the block
-    EXPECT_EQ(RecordsInUse(im, RequestTableBlock), 16);
+    EXPECT_EQ(ReadExternalNet(im).requests.InUse().size(), 16u);
 }

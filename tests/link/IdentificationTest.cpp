@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 using namespace kev;
 using kev::sim::Fault;
 using kev::sim::FaultPlan;
@@ -136,14 +134,9 @@ TEST(Identification, TheAddressTextIsQuotedAsTypedAndSentAsANumber) {
     }
 }
 
-TEST(Identification, DevicePathsAndAddresses) {
+TEST(Identification, DevicePaths) {
     EXPECT_EQ(DevicePath("ttyUSB0"), "/dev/ttyUSB0");
     EXPECT_EQ(DevicePath("pts/3"), "/dev/pts/3");
     EXPECT_EQ(DevicePath("/dev/ttyS1"), "/dev/ttyS1");
     EXPECT_EQ(DevicePath(""), "/dev/");
-    EXPECT_EQ(LeadingInteger("255"), 255);
-    EXPECT_EQ(LeadingInteger("007"), 7);
-    EXPECT_EQ(LeadingInteger(""), 0);
-    EXPECT_EQ(LeadingInteger("115200 бод"), 115200);
-    EXPECT_EQ(LeadingInteger("99999999999999"), INT_MAX) << "no overflow";
 }

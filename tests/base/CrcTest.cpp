@@ -1,21 +1,21 @@
-#include "link/TModbus.h"
+#include "base/Crc16.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-using kev::TModbus;
+using kev::Crc16;
 
 // Guards the byte order every frame and check word relies on: the result's high
 // byte is the CRC's low byte, the one a frame sends first.
 TEST(Crc16, ReturnsTheCrcWithItsBytesExchanged) {
     const std::vector<std::uint8_t> request{0x01, 0x11};
-    EXPECT_EQ(TModbus::Crc16(request), 0xC02C);
+    EXPECT_EQ(Crc16(request), 0xC02C);
 }
 
 TEST(Crc16, OfNothingIsTheStartValue) {
-    EXPECT_EQ(TModbus::Crc16(std::span<const std::uint8_t>{}), 0xFFFF);
+    EXPECT_EQ(Crc16(std::span<const std::uint8_t>{}), 0xFFFF);
 }
 
 // Frames taken from the panel's documented requests: a frame with its own CRC checks to 0.
@@ -28,7 +28,7 @@ TEST(Crc16, WholeValidFramesCheckToZero) {
         {0x01, 0x46, 0x00, 0x02, 0x01, 0x00, 0x28, 0x55},
     };
     for (const auto& frame : frames)
-        EXPECT_EQ(TModbus::Crc16(frame), 0) << "frame of " << frame.size() << " bytes";
+        EXPECT_EQ(Crc16(frame), 0) << "frame of " << frame.size() << " bytes";
 }
 
 TEST(Crc16, AnyChangedByteBreaksAFrame) {
@@ -36,6 +36,6 @@ TEST(Crc16, AnyChangedByteBreaksAFrame) {
     for (std::size_t i = 0; i < frame.size(); ++i) {
         auto broken = frame;
         broken[i] ^= 0x01;
-        EXPECT_NE(TModbus::Crc16(broken), 0) << "byte " << i;
+        EXPECT_NE(Crc16(broken), 0) << "byte " << i;
     }
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Numbers typed or listed as text.
+
+#include <string>
+
+namespace kev {
+
+// The whole number at the start of a text (an address field, a speed or
+// time-out item): 0 when the text starts with no digit, capped at INT_MAX.
+int LeadingInteger(const std::string& text);
+
+} // namespace kev
