@@ -124,8 +124,32 @@ void TFMain::BuildPages() {
     p->SetTabVisible(AdvOfficePage5, false);
     p->SetTabEnabled(AdvOfficePage5, false);
 
+    ComposePages();
+
     CBNamurMode = AdvOfficePage2->CBNamurMode;
     connect(CBNamurMode, &QCheckBox::clicked, this, [this] { CBNamurModeChangeClick(); });
+}
+
+void TFMain::ComposePages() {
+    editorPages_ = {AdvOfficePage2, AdvOfficePage3, AdvOfficePage9, AdvOfficePage7,
+                    AdvOfficePage4, AdvOfficePage6, AdvOfficePage8};
+    AdvOfficePage2->GetDispSettings = [this] { AdvOfficePage6->GetDispSettings(); };
+    AdvOfficePage2->GetInputType = [this] { AdvOfficePage9->GetInputType(); };
+}
+
+void TFMain::GetPages() {
+    for (PageOperations* page : editorPages_)
+        page->Get();
+}
+
+void TFMain::SetPages() {
+    for (PageOperations* page : editorPages_)
+        page->Set();
+}
+
+void TFMain::DefaultPages() {
+    for (PageOperations* page : editorPages_)
+        page->Default();
 }
 
 void TFMain::BuildToolbar() {
@@ -219,15 +243,7 @@ void TFMain::FormCreate() {
 }
 
 void TFMain::SBNewConfigClick(QObject* sender) {
-    AdvOfficePage2->DefaultDevConfig();
-    AdvOfficePage3->DefaultMBSettings();
-    AdvOfficePage9->DefaultInputType();
-    if (ws_.NamurMode)
-        AdvOfficePage9->DefaultNamurInputs();
-    AdvOfficePage7->DefaultCrossBar();
-    AdvOfficePage4->DefaultOutDataBase();
-    AdvOfficePage6->DefaultDispSettings();
-    AdvOfficePage8->DefaultExternalNet();
+    DefaultPages();
     if (sender)
         SetTitle(QString("[New] - ") + kev::AppTitle);
     AdvOfficePager->SetActivePage(AdvOfficePage2);
@@ -240,11 +256,6 @@ void TFMain::RunCommand(const std::function<void()>& body) {
         ShowError(dialogs_, ApplicationTitle(), *outcome.error);
 }
 
-void TFMain::RefreshPagesFromFile() {
-    AdvOfficePage2->GetDevConfig();
-    AdvOfficePage3->GetMBusSettings();
-}
-
 void TFMain::SBLoadFileClick() {
     RunCommand([this] {
         const QString path = dialogs_.OpenFileName();
@@ -255,7 +266,7 @@ void TFMain::SBLoadFileClick() {
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);
         });
         AdvOfficePager->SetActivePage(AdvOfficePage2);
-        RefreshPagesFromFile();
+        GetPages();
         if (opened.imported)
             SetTitle(QString("[Import] - ") + kev::AppTitle);
         else
@@ -274,8 +285,7 @@ void TFMain::SBSaveAsFileClick(QObject* sender) {
         } else {
             saveDialogName_ = QString::fromStdString(ws_.CurrentFileName);
         }
-        AdvOfficePage2->SetDevConfig();
-        AdvOfficePage3->SetMBusSettings();
+        SetPages();
         kev::file::SaveConfiguration(ws_, saveDialogName_.toStdString());
         SetTitle(FileTitle(ws_.CurrentFileName));
     });
@@ -296,11 +306,6 @@ void TFMain::N7Click() {
 
 void TFMain::SBMBusParametersClick() {
     FMBParam->ShowBelow(SBMBusParameters);
-}
-
-void TFMain::SBShowPopup(QToolButton* button) {
-    if (QMenu* menu = button->menu())
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void TFMain::SetTitle(const QString& title) {

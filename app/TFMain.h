@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <vector>
 
 class Dialogs;
 class DevicePage;
@@ -18,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class PageOperations;
 class QToolButton;
 class SidePager;
 class SignallingPage;
@@ -60,8 +62,6 @@ public:
     void Button2Click(QObject* sender);
     void BReadNamurClick(QObject* sender);
     void BWriteNamurClick(QObject* sender);
-    // Drops a fill button's menu right below the button, left edges aligned.
-    static void SBShowPopup(QToolButton* button);
 
     // Window title and application title always carry the same text.
     void SetTitle(const QString& title);
@@ -119,19 +119,24 @@ private:
     void BuildToolbar();
     void BuildMenu();
     void BuildPages();
+    // The one place where pages meet: their order and their cross-page hooks.
+    void ComposePages();
+    // The window's sequences over its pages.
+    void GetPages();
+    void SetPages();
+    void DefaultPages();
     void FormCreate();
     // Runs a command that talks to no panel; its failure goes to the error box.
     void RunCommand(const std::function<void()>& body);
-    // After the image was replaced from a file.
-    void RefreshPagesFromFile();
-    // After the image was replaced by a read from the panel.
-    void RefreshPagesAfterRead();
     void ConnectDeviceCommands();
     // The slave address in the toolbar field, read once at the start of a command.
     int SlaveAddress() const;
 
     kev::Workspace& ws_;
     kev::TModbus& link_;
+    // The editor pages in the order every sequence runs them: the structure
+    // comes before the outputs, whose external inputs follow it.
+    std::vector<PageOperations*> editorPages_;
     Dialogs& dialogs_;
     QLabel* statusLine_;
     bool centred_ = false;

@@ -48,11 +48,6 @@ int TFMain::SlaveAddress() const {
     return kev::LeadingInteger(EDeviceAddr->text().toStdString());
 }
 
-void TFMain::RefreshPagesAfterRead() {
-    AdvOfficePage2->GetDevConfig();
-    AdvOfficePage3->GetMBusSettings();
-}
-
 void TFMain::ReadDataFromDevice(QObject*) {
     const int address = SlaveAddress();
     Exchange.Run(
@@ -70,7 +65,7 @@ void TFMain::ReadDataFromDevice(QObject*) {
             }
             ws_.DeviceFamily = read.family;
             ws_.image = read.image;
-            RefreshPagesAfterRead();
+            GetPages();
             SetStatusText(kev::VersionText);
             SetTitle(QString("[Readed] - ") + kev::AppTitle);
             ws_.FileNameKnown = false;
@@ -84,8 +79,7 @@ void TFMain::WriteDataToDevice(QObject*) {
     if (!dialogs_.Ask(kev::AppTitle, "Передать данные программирования?", Dialogs::Icon::Question,
                       Dialogs::Default::Cancel))
         return;
-    AdvOfficePage2->SetDevConfig();
-    AdvOfficePage3->SetMBusSettings();
+    SetPages();
     const int address = SlaveAddress();
     Exchange.Run(
         Guard::Write,

@@ -5,6 +5,7 @@
 
 #include "config/DeviceOptions.h"
 #include "config/Workspace.h"
+#include "pages/PageOperations.h"
 
 #include <QWidget>
 #include <functional>
@@ -13,7 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
-class DevicePage : public QWidget {
+class DevicePage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
     DevicePage(kev::Workspace& ws, QWidget* parent = nullptr);
@@ -27,8 +28,13 @@ public:
 
     void CBConfigChange(int row);
 
-    // Pages that follow this one: the signalling layout follows the window
-    // count, the hidden input page follows the Modbus master option.
+    void Get() override { GetDevConfig(); }
+    void Set() override { SetDevConfig(); }
+    void Default() override { DefaultDevConfig(); }
+
+    // Pages that follow this one, wired by the main window: the signalling
+    // layout follows the window count, the hidden input page follows the Modbus
+    // master option.
     std::function<void()> GetDispSettings = [] {};
     std::function<void()> GetInputType = [] {};
 

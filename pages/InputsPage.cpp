@@ -5,8 +5,15 @@
 
 void InputsPage::DefaultInputType() {
     kev::inputs::DefaultInputTypes(ws_.image);
+    GetInputType();
 }
 
 void InputsPage::DefaultNamurInputs() {
     kev::namur::DefaultNamurMarks(ws_.image);
+}
+
+void InputsPage::Default() {
+    DefaultInputType();
+    if (ws_.NamurMode)
+        DefaultNamurInputs();
 }

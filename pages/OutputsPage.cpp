@@ -4,4 +4,5 @@
 
 void OutputsPage::DefaultOutDataBase() {
     kev::outputs::DefaultOutputs(ws_.image);
+    GetOutDataBase();
 }

@@ -4,4 +4,5 @@
 
 void SignallingPage::DefaultDispSettings() {
     kev::signalling::DefaultSignalKinds(ws_.image);
+    GetDispSettings();
 }

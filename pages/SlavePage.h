@@ -3,6 +3,7 @@
 // controls are stored only by SetMBusSettings, before a write or a save.
 
 #include "config/Workspace.h"
+#include "pages/PageOperations.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class SlavePage : public QWidget {
+class SlavePage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
     SlavePage(kev::Workspace& ws, QWidget* parent = nullptr);
@@ -20,6 +21,10 @@ public:
     void GetMBusSettings();
     void SetMBusSettings();
     void DefaultMBSettings();
+
+    void Get() override { GetMBusSettings(); }
+    void Set() override { SetMBusSettings(); }
+    void Default() override { DefaultMBSettings(); }
 
     QLabel* Label2;
     QLineEdit* ENetAddress;

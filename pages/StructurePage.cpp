@@ -4,4 +4,5 @@
 
 void StructurePage::DefaultCrossBar() {
     kev::structure::DefaultStructure(ws_.image);
+    GetCrossBar();
 }

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -165,25 +164,6 @@ TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
     QTimer::singleShot(0, &window, [this] { window.N7->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
-}
-
-TEST(ShowPopup, DropsTheMenuBelowTheButtonLeftAligned) {
-    QWidget host;
-    host.resize(200, 100);
-    auto* button = new QToolButton(&host);
-    button->setGeometry(30, 20, 40, 25);
-    QMenu menu;
-    menu.addAction("x");
-    button->setMenu(&menu);
-    host.show();
-
-    TFMain::SBShowPopup(button);
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, 25)));
-    menu.hide();
-
-    auto* plain = new QToolButton(&host);
-    TFMain::SBShowPopup(plain); // a button without a menu does nothing
 }
 
 // With the service tab shown as well, every tab still fits on the strip.

@@ -1,0 +1,16 @@
+#pragma once
+// What the main window asks of every editor page. It keeps its pages in one
+// list and runs each of its sequences (start-up, "Новая", after a read or an
+// open, before a write or a save) once over that list.
+
+class PageOperations {
+public:
+    virtual ~PageOperations() = default;
+    // Image to controls: the page's Get operations.
+    virtual void Get() = 0;
+    // Stores the controls that are not written at once; most pages write every
+    // edit into the image as it happens and have nothing to store.
+    virtual void Set() {}
+    // The page's defaults into the image, then Get.
+    virtual void Default() = 0;
+};
