@@ -2,10 +2,10 @@
 
 #include "app/Dialogs.h"
 #include "app/SidePager.h"
+#include "app/TFMBParam.h"
 #include "app/TabIcons.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
-#include "link/TFMBParam.h"
 #include "pages/AddressField.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"

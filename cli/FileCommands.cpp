@@ -3,7 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
-#include "link/PortList.h"
+#include "ports/PortList.h"
 
 #include <cstdio>
 #include <ostream>

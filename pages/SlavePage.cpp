@@ -5,33 +5,11 @@
 #include "pages/AddressField.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace kev::slave;
-
-namespace {
-
-QRadioButton* Radio(QGroupBox* box, const char* name, const QString& caption) {
-    auto* radio = new QRadioButton(caption, box);
-    radio->setObjectName(name);
-    box->layout()->addWidget(radio);
-    return radio;
-}
-
-QGroupBox* Group(QWidget* parent, const QString& caption, const QRect& geometry) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(geometry);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 6, 8, 6);
-    return box;
-}
-
-} // namespace
 
 SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
     Label2 = new QLabel("Сетевой адрес", this);
@@ -50,16 +28,8 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
         CBBaudRate->addItem(speed.item);
     CBBaudRate->setCurrentIndex(0);
 
-    AGBStopBits = Group(this, " Стоп-биты ", QRect(20, 95, 130, 75));
-    RBTwoStopBits = Radio(AGBStopBits, "RBTwoStopBits", "Два");
-    RBOneStopBits = Radio(AGBStopBits, "RBOneStopBits", "Один");
-    RBTwoStopBits->setChecked(true);
-
-    AGBParity = Group(this, " Паритет ", QRect(170, 95, 130, 95));
-    RBNoParity = Radio(AGBParity, "RBNoParity", "Отсутствует");
-    RBEvenParity = Radio(AGBParity, "RBEvenParity", "Четный");
-    RBOddParity = Radio(AGBParity, "RBOddParity", "Нечетный");
-    RBNoParity->setChecked(true);
+    BuildLineFormatGroups(
+        this, {" Стоп-биты ", QRect(20, 95, 130, 75), QRect(170, 95, 130, 95), false, false});
 }
 
 void SlavePage::GetMBusSettings() {
@@ -70,30 +40,15 @@ void SlavePage::GetMBusSettings() {
         const QSignalBlocker quiet(CBBaudRate);
         CBBaudRate->setCurrentIndex(s.speedItem);
     }
-    (s.twoStopBits ? RBTwoStopBits : RBOneStopBits)->setChecked(true);
-    switch (s.parity) {
-    case Parity::None:
-        RBNoParity->setChecked(true);
-        break;
-    case Parity::Even:
-        RBEvenParity->setChecked(true);
-        break;
-    case Parity::Odd:
-        RBOddParity->setChecked(true);
-        break;
-    case Parity::Unknown: // the selection stays as it was
-        break;
-    }
+    ShowLineFormat(s.twoStopBits, s.parity); // an unknown parity keeps the choice
 }
 
 void SlavePage::SetMBusSettings() {
     SlaveSettings s;
     s.address = static_cast<std::uint8_t>(SlaveAddressOf(ENetAddress) & 0xFF);
     s.speedItem = CBBaudRate->currentIndex();
-    s.twoStopBits = RBTwoStopBits->isChecked();
-    s.parity = RBEvenParity->isChecked()  ? Parity::Even
-               : RBOddParity->isChecked() ? Parity::Odd
-                                          : Parity::None;
+    s.twoStopBits = TwoStopBitsChosen();
+    s.parity = ParityChosen();
     StoreSlaveSettings(ws_.image, s);
 }
 

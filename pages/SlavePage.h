@@ -3,17 +3,16 @@
 // controls are stored only by SetMBusSettings, before a write or a save.
 
 #include "config/Workspace.h"
+#include "pages/LineFormatControls.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
-class SlavePage : public QWidget, public PageOperations {
+class SlavePage : public QWidget, public PageOperations, public LineFormatControls {
     Q_OBJECT
 public:
     SlavePage(kev::Workspace& ws, QWidget* parent = nullptr);
@@ -30,13 +29,6 @@ public:
     QLineEdit* ENetAddress;
     QLabel* Label3;
     QComboBox* CBBaudRate;
-    QGroupBox* AGBStopBits;
-    QRadioButton* RBTwoStopBits;
-    QRadioButton* RBOneStopBits;
-    QGroupBox* AGBParity;
-    QRadioButton* RBNoParity;
-    QRadioButton* RBEvenParity;
-    QRadioButton* RBOddParity;
 
 private:
     kev::Workspace& ws_;

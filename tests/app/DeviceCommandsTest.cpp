@@ -1,10 +1,10 @@
 // The window's device commands end to end against the simulated panel.
 
 #include "app/SidePager.h"
+#include "app/TFMBParam.h"
 #include "app/TFMain.h"
 #include "config/Product.h"
 #include "link/PortAnnouncements.h"
-#include "link/TFMBParam.h"
 #include "pages/DevicePage.h"
 #include "pages/SlavePage.h"
 #include "pages/SystemPage.h"

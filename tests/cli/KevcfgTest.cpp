@@ -3,7 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 #include "link/PortAnnouncements.h"
-#include "link/PortList.h"
+#include "ports/PortList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,13 @@
-#include "link/TFMBParam.h"
+#include "app/TFMBParam.h"
 
 #include "base/LineSpeeds.h"
 #include "base/Numbers.h"
-#include "link/PortList.h"
+#include "ports/PortList.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -22,23 +20,6 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int left, int top) {
     label->move(left, top);
     label->adjustSize();
     return label;
-}
-
-QGroupBox* RoundedGroup(const QString& caption, QWidget* parent, const QRect& geometry) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(geometry);
-    box->setStyleSheet("QGroupBox { font-weight: bold; border: 1px solid palette(mid);"
-                       " border-radius: 6px; margin-top: 7px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
-                       "QRadioButton { font-weight: normal; }");
-    return box;
-}
-
-QRadioButton* Radio(const QString& text, QGroupBox* box, int left, int top) {
-    auto* radio = new QRadioButton(text, box);
-    radio->move(left, top);
-    radio->adjustSize();
-    return radio;
 }
 
 } // namespace
@@ -63,13 +44,8 @@ TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
     for (const kev::LineSpeed& speed : kev::LineSpeeds)
         CBBaudRate->addItem(speed.item);
 
-    AGBStopBits = RoundedGroup(" Стоп-биты", this, QRect(left, 94, width, 44));
-    RBTwoStopBits = Radio("Два", AGBStopBits, 10, 18);
-    RBOneStopBits = Radio("Один", AGBStopBits, 84, 18);
-    AGBParity = RoundedGroup(" Паритет ", this, QRect(left, 142, width, 78));
-    RBNoParity = Radio("Отсутствует", AGBParity, 10, 18);
-    RBEvenParity = Radio("Четный", AGBParity, 10, 36);
-    RBOddParity = Radio("Нечетный", AGBParity, 10, 54);
+    BuildLineFormatGroups(
+        this, {" Стоп-биты", QRect(left, 94, width, 44), QRect(left, 142, width, 78), true, true});
 
     FormCreate();
 }
@@ -81,8 +57,6 @@ void TFMBParam::FormCreate() {
     FillPortList(CBCOMPort);
     CBCOMPort->setCurrentIndex(CBCOMPort->count() > 0 ? 0 : -1);
     CBBaudRate->setCurrentIndex(0);
-    RBTwoStopBits->setChecked(true);
-    RBNoParity->setChecked(true);
 }
 
 void TFMBParam::FillPortList(QComboBox* box) {
@@ -95,10 +69,17 @@ kev::LinkSettings TFMBParam::Settings() const {
     kev::LinkSettings s;
     s.port = PortName();
     s.baudRate = kev::LeadingInteger(CBBaudRate->currentText().toStdString());
-    s.stopBits = RBOneStopBits->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
-    s.parity = RBOddParity->isChecked()    ? kev::OddParity
-               : RBEvenParity->isChecked() ? kev::EvenParity
-                                           : kev::NoParity;
+    s.stopBits = TwoStopBitsChosen() ? kev::TwoStopBits : kev::OneStopBit;
+    switch (ParityChosen()) {
+    case kev::slave::Parity::Even:
+        s.parity = kev::EvenParity;
+        break;
+    case kev::slave::Parity::Odd:
+        s.parity = kev::OddParity;
+        break;
+    default:
+        s.parity = kev::NoParity;
+    }
     return s;
 }
 

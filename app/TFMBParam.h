@@ -5,17 +5,16 @@
 // ends and are never saved.
 
 #include "link/PanelConnection.h"
+#include "pages/LineFormatControls.h"
 
 #include <QFrame>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QToolButton;
 
-class TFMBParam : public QFrame, public kev::PanelConnection {
+class TFMBParam : public QFrame, public kev::PanelConnection, public LineFormatControls {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 175;
@@ -43,13 +42,6 @@ public:
     QComboBox* CBCOMPort;
     QLabel* Label2;
     QComboBox* CBBaudRate;
-    QGroupBox* AGBStopBits;
-    QRadioButton* RBTwoStopBits;
-    QRadioButton* RBOneStopBits;
-    QGroupBox* AGBParity;
-    QRadioButton* RBNoParity;
-    QRadioButton* RBEvenParity;
-    QRadioButton* RBOddParity;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,9 +1,9 @@
 // The connection pop-up: its controls, how it opens and closes, what it connects to.
 
+#include "app/TFMBParam.h"
 #include "app/TFMain.h"
 #include "base/UserError.h"
 #include "link/PortAnnouncements.h"
-#include "link/TFMBParam.h"
 #include "pages/SystemPage.h"
 #include "support/MainWindowFixture.h"
 #include "support/SimulatedPanel.h"

@@ -1,4 +1,4 @@
-#include "link/PortList.h"
+#include "ports/PortList.h"
 
 #include "link/PortAnnouncements.h"
 

@@ -1,0 +1,39 @@
+#pragma once
+// The stop-bit and parity groups that the connection pop-up and the "ModBus"
+// page both offer: the same choices, each screen with its own look.
+
+#include "config/SlaveSettings.h"
+
+#include <QRect>
+#include <QString>
+
+class QGroupBox;
+class QRadioButton;
+class QWidget;
+
+struct LineFormatLook {
+    QString stopBitsCaption;
+    QRect stopBits;
+    QRect parity;
+    bool boldCaptions;
+    bool stopBitsSideBySide; // "Два" and "Один" on one line, else one under the other
+};
+
+class LineFormatControls {
+public:
+    QGroupBox* AGBStopBits = nullptr;
+    QRadioButton* RBTwoStopBits = nullptr;
+    QRadioButton* RBOneStopBits = nullptr;
+    QGroupBox* AGBParity = nullptr;
+    QRadioButton* RBNoParity = nullptr;
+    QRadioButton* RBEvenParity = nullptr;
+    QRadioButton* RBOddParity = nullptr;
+
+    // Two stop bits and no parity are chosen at first.
+    void BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look);
+
+    bool TwoStopBitsChosen() const;
+    kev::slave::Parity ParityChosen() const;
+    // An unknown parity leaves the parity choice as it is.
+    void ShowLineFormat(bool twoStopBits, kev::slave::Parity parity);
+};
