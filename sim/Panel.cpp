@@ -94,7 +94,7 @@ std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
     if (function == rtu::ReportSlaveId) {
         kind = RequestKind::ReportSlaveId;
         static constexpr std::array<std::uint8_t, 4> OtherDevice{0x03, 0x01, 0x02, 0x03};
-        const auto& id = state_.family == 0 || state_.family == 1
+        const auto& id = state_.family == Family07 || state_.family == Family09
                              ? FamilyIdentification[state_.family]
                              : OtherDevice;
         return WithCrc({address, function, id[0], id[1], id[2], id[3]});

@@ -2,6 +2,7 @@
 // The simulated panel's protocol side: what it holds and how it answers each
 // request frame, following a fault plan. No I/O here; PtyServer feeds it.
 
+#include "base/Families.h"
 #include "config/ConfigImage.h"
 #include "link/TModbus.h"
 
@@ -51,7 +52,7 @@ struct FaultPlan {
 
 struct PanelState {
     int address = 1;
-    int family = 0; // 0 КЕВ-07, 1 КЕВ-09, anything else a device of another kind
+    int family = Family07; // or Family09; anything else is a device of another kind
     int firmwareMajor = 1;
     int firmwareMinor = 7;
     std::uint8_t board = 0x01; // 0xFF: never set

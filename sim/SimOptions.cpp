@@ -94,7 +94,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         } else if (arg == "--family") {
             if (value != "07" && value != "09")
                 throw SimUsageError("неверное значение --family: «" + value + "»");
-            o.state.family = value == "07" ? 0 : 1;
+            o.state.family = value == "07" ? Family07 : Family09;
             familyGiven = true;
         } else if (arg == "--firmware") {
             const std::size_t dot = value.find('.');
@@ -127,7 +127,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     if (!imageFile.empty()) {
         const file::OpenedFile opened = file::ReadConfigFile(imageFile, [] { return true; });
         o.state.image = opened.image;
-        if (!familyGiven && (opened.family == 0 || opened.family == 1))
+        if (!familyGiven && (opened.family == Family07 || opened.family == Family09))
             o.state.family = opened.family;
     }
     return o;
