@@ -18,6 +18,15 @@ namespace kev::file {
 
 namespace {
 
+constexpr std::int32_t CurrentVersion = 170; // tool version 1.70
+constexpr std::int32_t ImportVersion = 160;  // read as it is, after a question
+constexpr std::size_t SizeOfV120 = 275;      // rejected by size alone
+constexpr std::size_t SizeOfV130 = 470;
+
+constexpr std::size_t VersionOffset = 0;
+constexpr std::size_t SavedAtOffset = 4; // days since 30.12.1899, local time
+constexpr std::size_t FamilyOffset = 12;
+
 const char* const VersionMismatch = "Несоответствие версии файла и программатора, файл v";
 const char* const Damaged = "Файл конфигурации поврежден";
 

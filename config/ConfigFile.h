@@ -13,16 +13,8 @@
 
 namespace kev::file {
 
-inline constexpr std::int32_t CurrentVersion = 170; // tool version 1.70
-inline constexpr std::int32_t ImportVersion = 160;  // read as it is, after a question
 inline constexpr std::size_t HeaderSize = 32;
 inline constexpr std::size_t FileSize = HeaderSize + ImageSize; // 520
-inline constexpr std::size_t SizeOfV120 = 275;                  // rejected by size alone
-inline constexpr std::size_t SizeOfV130 = 470;
-
-inline constexpr std::size_t VersionOffset = 0;
-inline constexpr std::size_t SavedAtOffset = 4; // days since 30.12.1899, local time
-inline constexpr std::size_t FamilyOffset = 12;
 
 using FileBytes = std::array<std::uint8_t, FileSize>;
 
