@@ -6,11 +6,20 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kev {
 
 using ConfigImage = std::array<std::uint8_t, ImageSize>;
+
+// The bytes of block k, without its check word.
+inline std::span<std::uint8_t> BlockBytes(ConfigImage& image, int k) {
+    return std::span(image).subspan(BlockTable[k].offset, BlockTable[k].length);
+}
+inline std::span<const std::uint8_t> BlockBytes(const ConfigImage& image, int k) {
+    return std::span(image).subspan(BlockTable[k].offset, BlockTable[k].length);
+}
 
 // Blocks 0..9 carry check words; the two bytes after block 10 are never computed.
 inline constexpr int CheckedBlockCount = 10;
