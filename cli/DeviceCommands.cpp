@@ -75,7 +75,7 @@ struct Session {
         s.port = a.Value("--port");
         if (!a.Has("--port") || s.port.empty())
             throw UsageError("нужен параметр --port NAME");
-        s.baudRate = Number(a, "--baud", "9600");
+        s.baudRate = Number(a, "--baud", std::to_string(LineSpeeds[0].baud));
         if (SpeedIndex(s.baudRate) < 0)
             throw UsageError("неверная скорость --baud: «" + a.Value("--baud") + "»");
         const std::string stop = a.Value("--stop-bits", "2");

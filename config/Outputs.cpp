@@ -1,5 +1,7 @@
 #include "config/Outputs.h"
 
+#include "config/InputTypes.h"
+
 #include <algorithm>
 
 namespace kev::outputs {
@@ -10,7 +12,6 @@ constexpr std::size_t Start = BlockTable[5].offset;
 constexpr std::size_t ModesAt = Start;                         // output n at ModesAt + n - 1
 constexpr std::size_t ReceiptInputsAt = Start + OutputCount;   // index 0..63 of the input
 constexpr std::size_t UnsetInputsAt = Start + 2 * OutputCount; // likewise
-constexpr int InputCount = 64;
 constexpr std::uint8_t NoInput = 255; // any index 64..255 means none; 255 is written
 
 constexpr std::uint8_t TypeMask = 0x03;
@@ -22,7 +23,7 @@ constexpr std::uint8_t AllSources = 0x3C;
 constexpr std::uint8_t PanelsOwnBits = 0xC0;
 
 std::optional<int> InputOf(std::uint8_t index) {
-    return index < InputCount ? std::optional<int>(index + 1) : std::nullopt;
+    return index < inputs::InputCount ? std::optional<int>(index + 1) : std::nullopt;
 }
 
 void StoreInput(std::uint8_t& stored, std::optional<int> input) {

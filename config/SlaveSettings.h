@@ -13,7 +13,8 @@ enum class Parity { None, Even, Odd, Unknown }; // Unknown: the stored bits say 
 struct SlaveSettings {
     std::uint8_t address = 1;
     // The item of the speed list (base/LineSpeeds.h) whose code is stored; -1
-    // for a code the list lacks, which speedCode then holds as stored.
+    // for a code the list lacks. speedCode is the code as read, for showing an
+    // unknown one; Store writes the item's code and ignores it.
     int speedItem = 0;
     std::uint8_t speedCode = 0;
     bool twoStopBits = true;

@@ -1,5 +1,7 @@
 #include "config/Structure.h"
 
+#include "config/InputTypes.h"
+
 #include <algorithm>
 
 namespace kev::structure {
@@ -9,7 +11,7 @@ namespace {
 constexpr std::size_t AssignmentsAt = BlockTable[3].offset; // input i at AssignmentsAt + i - 1
 constexpr std::size_t RelaysAt = BlockTable[6].offset;      // input i at RelaysAt + i - 1
 constexpr std::uint8_t NoAssignCode = 255;
-constexpr int DiscreteInputs = 32;
+constexpr int DiscreteInputs = inputs::DiscreteInputCount;
 
 enum class Windows { FromDiscrete, FromModbus, None };
 

@@ -3,6 +3,7 @@
 // which relay outputs it switches.
 
 #include "config/ConfigImage.h"
+#include "config/InputTypes.h"
 
 #include <array>
 #include <bitset>
@@ -10,7 +11,7 @@
 
 namespace kev::structure {
 
-inline constexpr int InputCount = 64;
+inline constexpr int InputCount = inputs::InputCount;
 inline constexpr int RelayCount = 8;
 
 enum AssignKind : int { Window = 0, RelayReceipt = 1, RelayUnset = 2, NoAssign = 3 };

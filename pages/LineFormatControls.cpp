@@ -16,9 +16,8 @@ QGroupBox* RoundedGroup(const QString& caption, QWidget* parent, const QRect& ge
     return box;
 }
 
-QRadioButton* Radio(const char* name, const QString& text, QGroupBox* box, int left, int top) {
+QRadioButton* Radio(const QString& text, QGroupBox* box, int left, int top) {
     auto* radio = new QRadioButton(text, box);
-    radio->setObjectName(name);
     radio->move(left, top);
     radio->adjustSize();
     return radio;
@@ -29,14 +28,13 @@ QRadioButton* Radio(const char* name, const QString& text, QGroupBox* box, int l
 void LineFormatControls::BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look) {
     constexpr int Left = 10, Top = 18, Row = 18;
     AGBStopBits = RoundedGroup(look.stopBitsCaption, parent, look.stopBits, look.boldCaptions);
-    RBTwoStopBits = Radio("RBTwoStopBits", "Два", AGBStopBits, Left, Top);
-    RBOneStopBits = look.stopBitsSideBySide
-                        ? Radio("RBOneStopBits", "Один", AGBStopBits, Left + 74, Top)
-                        : Radio("RBOneStopBits", "Один", AGBStopBits, Left, Top + Row);
+    RBTwoStopBits = Radio("Два", AGBStopBits, Left, Top);
+    RBOneStopBits = look.stopBitsSideBySide ? Radio("Один", AGBStopBits, Left + 74, Top)
+                                            : Radio("Один", AGBStopBits, Left, Top + Row);
     AGBParity = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
-    RBNoParity = Radio("RBNoParity", "Отсутствует", AGBParity, Left, Top);
-    RBEvenParity = Radio("RBEvenParity", "Четный", AGBParity, Left, Top + Row);
-    RBOddParity = Radio("RBOddParity", "Нечетный", AGBParity, Left, Top + 2 * Row);
+    RBNoParity = Radio("Отсутствует", AGBParity, Left, Top);
+    RBEvenParity = Radio("Четный", AGBParity, Left, Top + Row);
+    RBOddParity = Radio("Нечетный", AGBParity, Left, Top + 2 * Row);
     RBTwoStopBits->setChecked(true);
     RBNoParity->setChecked(true);
 }

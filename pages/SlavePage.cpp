@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 using namespace kev::slave;
@@ -30,6 +31,12 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
 
     BuildLineFormatGroups(
         this, {" Стоп-биты ", QRect(20, 95, 130, 75), QRect(170, 95, 130, 95), false, false});
+    // Only the page's choices go by name: the pop-up offers the same ones.
+    RBTwoStopBits->setObjectName("RBTwoStopBits");
+    RBOneStopBits->setObjectName("RBOneStopBits");
+    RBNoParity->setObjectName("RBNoParity");
+    RBEvenParity->setObjectName("RBEvenParity");
+    RBOddParity->setObjectName("RBOddParity");
 }
 
 void SlavePage::GetMBusSettings() {
