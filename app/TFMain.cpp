@@ -9,6 +9,7 @@
 #include "pages/AddressField.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
+#include "pages/HiddenInputsPage.h"
 #include "pages/InputsPage.h"
 #include "pages/OutputsPage.h"
 #include "pages/SignallingPage.h"
@@ -101,8 +102,8 @@ void TFMain::BuildPages() {
     AdvOfficePage1 = new SystemPage;
     AdvOfficePage2 = new DevicePage(ws_);
     AdvOfficePage3 = new SlavePage(ws_);
-    AdvOfficePage5 = new QWidget;
     AdvOfficePage9 = new InputsPage(ws_);
+    AdvOfficePage5 = AdvOfficePage9->Hidden();
     AdvOfficePage4 = new OutputsPage(ws_);
     AdvOfficePage7 = new StructurePage(ws_);
     AdvOfficePage6 = new SignallingPage(ws_);
@@ -296,7 +297,10 @@ void TFMain::SBSaveFileClick(QObject* sender) {
 }
 
 void TFMain::CBNamurModeChangeClick() {
+    // The mode is the program's, not the configuration's: it writes no byte.
     ws_.NamurMode = CBNamurMode->isChecked();
+    AdvOfficePage2->CBAutoReceipt->setEnabled(!ws_.NamurMode);
+    AdvOfficePage9->FollowNamurMode();
 }
 
 void TFMain::N7Click() {

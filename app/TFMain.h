@@ -13,6 +13,7 @@
 class Dialogs;
 class DevicePage;
 class ExternalNetPage;
+class HiddenInputsPage;
 class InputsPage;
 class OutputsPage;
 class QAction;
@@ -102,7 +103,7 @@ public:
     SystemPage* AdvOfficePage1;
     DevicePage* AdvOfficePage2;
     SlavePage* AdvOfficePage3;
-    QWidget* AdvOfficePage5; // the hidden input page, never shown
+    HiddenInputsPage* AdvOfficePage5; // the hidden input page, never shown
     InputsPage* AdvOfficePage9;
     OutputsPage* AdvOfficePage4;
     StructurePage* AdvOfficePage7;

@@ -1,19 +1,329 @@
 #include "pages/InputsPage.h"
 
+#include "config/DeviceOptions.h"
 #include "config/InputTypes.h"
 #include "config/NamurMarks.h"
+#include "pages/BottomCaptionBox.h"
+#include "pages/FillButton.h"
+#include "pages/HiddenInputsPage.h"
+#include "pages/ImageList.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace kev;
+
+namespace {
+
+const char* const DiscreteCaption = " Дискретные ";
+const char* const DiscreteNamurCaption = " Дискретные + NAMUR ";
+const QColor NamurBlue(0, 0, 255);
+
+QIcon ContactIcon(bool normallyClosed) {
+    static const QIcon open = MakeWindowImage(NormallyOpenImage);
+    static const QIcon closed = MakeWindowImage(NormallyClosedImage);
+    return normallyClosed ? closed : open;
+}
+
+QFont BoldFont(int points) {
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* NumberPanel(const QString& caption, QWidget* parent, const QFont& font) {
+    auto* panel = new QLabel(caption, parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFont(font);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// The fill menu opens under its button on a left click and on a right click alike.
+void AttachFillMenu(QToolButton* button, QMenu* menu) {
+    button->setMenu(menu);
+    button->setStyleSheet("QToolButton::menu-indicator { image: none; }");
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(button, &QToolButton::clicked, button, [button] { SBShowPopup(button); });
+    QObject::connect(button, &QToolButton::customContextMenuRequested, button,
+                     [button] { SBShowPopup(button); });
+}
+
+} // namespace
+
+InputsPage::InputsPage(Workspace& ws, QWidget* parent)
+    : QWidget(parent), ws_(ws), hidden_(new HiddenInputsPage(this)) {
+    hidden_->hide(); // until the window takes it onto its own tab
+    AGBDiscrete = new BottomCaptionBox(DiscreteCaption, this);
+    AGBDiscrete->setObjectName("AGBDiscrete");
+    AGBDiscrete->setMouseTracking(true);
+    AGBDiscrete->installEventFilter(this);
+
+    SBFillInputType2 = new QToolButton(this);
+    SBFillInputType2->setObjectName("SBFillInputType2");
+    SBFillInputType2->setIcon(MakeFillButtonImage());
+    SBFillInputType2->setFont(BoldFont(8));
+    QPalette blue = SBFillInputType2->palette();
+    blue.setColor(QPalette::ButtonText, NamurBlue);
+    SBFillInputType2->setPalette(blue);
+    SBFillInputType2->resize(40, 25);
+
+    Panel6 = NumberPanel("1", this, BoldFont(8));
+    Panel6->setGeometry(0, 0, 26, 21);
+    Panel6->hide();
+
+    BuildMenu();
+    AttachFillMenu(SBFillInputType2, PMFillInputType);
+    AttachFillMenu(hidden_->SBFillInputType, PMFillInputType);
+    for (QToolButton* button : hidden_->SBTypeContact)
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { SBTypeContactClick(button); });
+    for (QLabel* panel : hidden_->PTCNumber)
+        panel->installEventFilter(this);
+
+    CreateInpSettings32();
+    GetInputType2();
+    GetInputNamur2();
+}
+
+void InputsPage::BuildMenu() {
+    PMFillInputType = new QMenu(this);
+    PMFillInputType->setObjectName("PMFillInputType");
+    auto item = [this](const char* name, const QString& text, int tag) {
+        QAction* action = PMFillInputType->addAction(text);
+        action->setObjectName(name);
+        action->setData(tag);
+        return action;
+    };
+    N13 = item("N13", " Н.Р.", 0);
+    N13->setIcon(ContactIcon(false));
+    N21 = item("N21", " Н.З.", 1);
+    N21->setIcon(ContactIcon(true));
+    N29 = PMFillInputType->addSeparator();
+    N29->setObjectName("N29");
+    N30 = item("N30", "Сухой контакт", 0);
+    N32 = item("N32", "NAMUR", 1);
+    for (QAction* type : {N13, N21})
+        connect(type, &QAction::triggered, this, [this, type] { N13Click(type); });
+    for (QAction* mark : {N30, N32})
+        connect(mark, &QAction::triggered, this, [this, mark] { N30Click(mark); });
+    FollowNamurMode();
+}
+
+int InputsPage::Tag(const QObject* widget) {
+    return widget->property("tag").toInt();
+}
+
+void InputsPage::CreateInpSettings32() {
+    if (!InputRows.empty())
+        DeleteInpSettings();
+    const QFont numberFont = Panel6->font();
+    QFont markerFont = BoldFont(8);
+    for (int i = 0; i < DiscreteInputs; ++i) {
+        const int x = 57 + 87 * (i / 16), y = 16 + 21 * (i % 16);
+        InputRow row{};
+        row.marker = new QLabel("N", AGBDiscrete);
+        row.marker->setFont(markerFont);
+        QPalette blue = row.marker->palette();
+        blue.setColor(QPalette::WindowText, NamurBlue);
+        row.marker->setPalette(blue);
+        row.marker->move(x - 38, y + 4);
+        row.marker->adjustSize();
+        row.marker->setMouseTracking(true); // a move over it reaches the box beneath
+        row.marker->hide();                 // shown by GetInputNamur2
+
+        row.typeButton = new QToolButton(AGBDiscrete);
+        row.typeButton->setAutoRaise(true);
+        row.typeButton->setGeometry(x - 29, y, 32, 22);
+        row.typeButton->setIconSize(QSize(16, 16));
+        row.typeButton->setProperty("tag", i);
+        row.typeButton->setMouseTracking(true);
+        row.typeButton->installEventFilter(this);
+        QToolButton* button = row.typeButton;
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { SBTypeContactClick(button); });
+
+        row.numberPanel = NumberPanel(QString::number(i + 1), AGBDiscrete, numberFont);
+        row.numberPanel->setGeometry(x + 4, y, 26, 21);
+        row.numberPanel->setProperty("tag", i);
+        row.numberPanel->setMouseTracking(true);
+        row.numberPanel->installEventFilter(this);
+        button->show();
+        row.numberPanel->show();
+        InputRows.push_back(row);
+    }
+    AGBDiscrete->setGeometry(20, 20, 190, 380);
+    SBFillInputType2->move(230, 20);
+}
+
+void InputsPage::DeleteInpSettings() {
+    for (const InputRow& row : InputRows) {
+        delete row.numberPanel;
+        delete row.typeButton;
+        delete row.marker;
+    }
+    InputRows.clear();
+    HoveredPanel = nullptr;
+}
+
+void InputsPage::GetInputType() {
+    const inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    for (QToolButton* button : hidden_->SBTypeContact)
+        button->setIcon(ContactIcon(types.normallyClosed[Tag(button)]));
+    const bool master = device::ReadDeviceOptions(ws_.image).mbusMaster;
+    hidden_->AGBoxMODBUS->setVisible(master);
+    hidden_->SBFillInputType->move(master ? HiddenInputsPage::FillButtonLeftWide
+                                          : HiddenInputsPage::FillButtonLeftNarrow,
+                                   hidden_->SBFillInputType->y());
+}
+
+void InputsPage::GetInputType2() {
+    const inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    for (const InputRow& row : InputRows)
+        row.typeButton->setIcon(ContactIcon(types.normallyClosed[Tag(row.typeButton)]));
+}
 
 void InputsPage::DefaultInputType() {
-    kev::inputs::DefaultInputTypes(ws_.image);
+    inputs::DefaultInputTypes(ws_.image);
     GetInputType();
+    GetInputType2();
+}
+
+void InputsPage::SBTypeContactClick(QToolButton* button) {
+    inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    const int n = Tag(button);
+    types.normallyClosed.flip(n);
+    inputs::StoreInputTypes(ws_.image, types);
+    // Only this button is repainted; the other page follows at its next getter.
+    button->setIcon(ContactIcon(types.normallyClosed[n]));
+}
+
+void InputsPage::N13Click(QAction* item) {
+    inputs::FillInputTypes(ws_.image, item->data().toInt() == 1);
+    GetInputType();
+    GetInputType2();
+}
+
+void InputsPage::GetNamurInputs() {
+    const namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    for (int t = 0; t < namur::MarkCount; ++t)
+        ShowMark(hidden_->PTCNumber[t], marks.namur[t]);
+}
+
+void InputsPage::ShowMark(QLabel* panel, bool namur) {
+    const int t = Tag(panel);
+    panel->setText(namur ? QString("%1 N").arg(t + 1) : QString::number(t + 1));
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::WindowText, namur ? NamurBlue : QColor(Qt::black));
+    panel->setPalette(pal);
+    panel->resize(namur ? 35 : 26, panel->height());
+}
+
+void InputsPage::GetInputNamur2() {
+    const namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    for (const InputRow& row : InputRows)
+        row.marker->setVisible(ws_.NamurMode && marks.namur[Tag(row.numberPanel)]);
 }
 
 void InputsPage::DefaultNamurInputs() {
-    kev::namur::DefaultNamurMarks(ws_.image);
+    namur::DefaultNamurMarks(ws_.image);
+    GetNamurInputs();
+    GetInputNamur2();
+}
+
+void InputsPage::N30Click(QAction* item) {
+    namur::FillNamurMarks(ws_.image, item->data().toInt() == 1);
+    GetNamurInputs();
+    GetInputNamur2();
+}
+
+void InputsPage::PNamurChangeDbClick2(QLabel* panel) {
+    if (!ws_.NamurMode)
+        return;
+    namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    const int n = Tag(panel);
+    marks.namur.flip(n);
+    namur::StoreNamurMarks(ws_.image, marks);
+    InputRows[static_cast<std::size_t>(n)].marker->setVisible(marks.namur[n]);
+}
+
+void InputsPage::PNNamurChangeDbClick(QLabel* panel) {
+    namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    const int n = Tag(panel);
+    marks.namur.flip(n);
+    namur::StoreNamurMarks(ws_.image, marks);
+    ShowMark(panel, marks.namur[n]);
+}
+
+void InputsPage::Paint(QLabel* panel, const QColor& colour) {
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, colour);
+    panel->setPalette(pal);
+}
+
+void InputsPage::SelectPanelMouseMove(QLabel* panel) {
+    if (!ws_.NamurMode)
+        return;
+    if (HoveredPanel)
+        Paint(HoveredPanel, palette().color(QPalette::Button));
+    HoveredPanel = panel;
+    Paint(panel, HighlightColour);
+}
+
+void InputsPage::UnSelectPanelMouseMove() {
+    if (HoveredPanel)
+        Paint(HoveredPanel, palette().color(QPalette::Button));
+    HoveredPanel = nullptr;
+}
+
+void InputsPage::FollowNamurMode() {
+    const bool on = ws_.NamurMode;
+    // A hidden separator must really be gone, not only collapsed.
+    for (QAction* item : {N29, N30, N32})
+        item->setVisible(on);
+    GetInputNamur2();
+    AGBDiscrete->SetCaption(on ? DiscreteNamurCaption : DiscreteCaption);
+    hidden_->AGBoxTRIL->setTitle(on ? DiscreteNamurCaption : DiscreteCaption);
+    if (!on) // no panel stays highlighted once the mode is off
+        UnSelectPanelMouseMove();
+}
+
+void InputsPage::Get() {
+    GetInputType();
+    GetInputType2();
+    GetNamurInputs();
+    GetInputNamur2();
 }
 
 void InputsPage::Default() {
     DefaultInputType();
     if (ws_.NamurMode)
         DefaultNamurInputs();
+}
+
+bool InputsPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+    auto* panel = qobject_cast<QLabel*>(watched);
+    const bool hiddenPanel = panel && panel->parentWidget() != AGBDiscrete;
+    if (type == QEvent::MouseButtonDblClick) {
+        if (!panel)
+            return false;
+        hiddenPanel ? PNNamurChangeDbClick(panel) : PNamurChangeDbClick2(panel);
+        return true;
+    }
+    if (hiddenPanel)
+        return false;
+    if (panel)
+        SelectPanelMouseMove(panel);
+    else
+        UnSelectPanelMouseMove(); // the group box or a type button
+    return panel != nullptr;      // a panel's move must not reach the box beneath
 }

@@ -6,14 +6,17 @@
 #include "config/Product.h"
 #include "link/PortAnnouncements.h"
 #include "pages/DevicePage.h"
+#include "pages/InputsPage.h"
 #include "pages/SlavePage.h"
 #include "pages/SystemPage.h"
 #include "sim/SimOptions.h"
+#include "support/InputsPageProbe.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,8 +76,11 @@ struct DeviceCommandsTest : ::testing::Test {
 TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
     for (bool namur : {false, true}) {
         SCOPED_TRACE(namur);
-        Start(Panel(namur ? 1 : 0));
-        ws.NamurMode = namur;
+        PanelState state = Panel(namur ? 1 : 0);
+        state.image[31] = 0x05; // inputs 1 and 3 normally closed
+        Start(state);
+        if (namur)
+            window->CBNamurMode->click();
         ws.FileNameKnown = true;
         const ConfigImage before = ws.image;
         window->ReadDataFromDevice(window->SBReadConfig);
@@ -94,6 +100,10 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         // What a read does not transfer keeps its bytes.
         EXPECT_TRUE(std::equal(before.begin() + 233, before.begin() + 482, ws.image.begin() + 233));
         EXPECT_EQ(ws.image[482] == 0x5A, namur) << "block 10 only in NAMUR mode";
+        const InputsPage& inputs = *window->AdvOfficePage9;
+        EXPECT_TRUE(ShowsContact(inputs.InputRows[0].typeButton, true));
+        EXPECT_TRUE(ShowsContact(inputs.InputRows[1].typeButton, false));
+        EXPECT_EQ(!inputs.InputRows[1].marker->isHidden(), namur) << "0x5A marks input 2";
         window.reset();
     }
 }

@@ -4,6 +4,7 @@
 #include "link/TModbus.h"
 #include "pages/DevicePage.h"
 #include "pages/ExternalNetPage.h"
+#include "pages/HiddenInputsPage.h"
 #include "pages/OutputsPage.h"
 #include "pages/SystemPage.h"
 #include "support/ScriptedDialogs.h"

@@ -1,0 +1,36 @@
+#include "pages/HiddenInputsPage.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
+    AGBoxTRIL = new QGroupBox(" Дискретные ", this);
+    AGBoxTRIL->setGeometry(20, 10, 190, 390);
+    AGBoxMODBUS = new QGroupBox(" ModBus ", this);
+    AGBoxMODBUS->setGeometry(230, 10, 186, 390);
+    AGBoxMODBUS->hide();
+
+    // Two columns of 16 in each group: buttons at x 15 and 111, panels at 47 and 143.
+    for (int n = 0; n < Inputs; ++n) {
+        QGroupBox* box = n < 32 ? AGBoxTRIL : AGBoxMODBUS;
+        const int column = (n % 32) / 16, row = n % 16;
+        const int y = 16 + 21 * row;
+        auto* button = new QToolButton(box);
+        button->setObjectName(QString("SBTypeContact%1").arg(n + 1));
+        button->setAutoRaise(true);
+        button->setGeometry(15 + 96 * column, y, 32, 22);
+        button->setProperty("tag", n);
+        SBTypeContact[n] = button;
+        auto* number = new QLabel(QString::number(n + 1), box);
+        number->setObjectName(QString("PTCNumber%1").arg(n + 1));
+        number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        number->setAlignment(Qt::AlignCenter);
+        number->setGeometry(47 + 96 * column, y, 26, 21);
+        number->setProperty("tag", n);
+        PTCNumber[n] = number;
+    }
+    SBFillInputType = new QToolButton(this);
+    SBFillInputType->setObjectName("SBFillInputType");
+    SBFillInputType->setGeometry(FillButtonLeftNarrow, 10, 40, 25);
+}
