@@ -136,6 +136,9 @@ void TFMain::ComposePages() {
                     AdvOfficePage4, AdvOfficePage6, AdvOfficePage8};
     AdvOfficePage2->GetDispSettings = [this] { AdvOfficePage6->GetDispSettings(); };
     AdvOfficePage2->GetInputType = [this] { AdvOfficePage9->GetInputType(); };
+    AdvOfficePage7->RefreshOutExtInputs = [this] { AdvOfficePage4->RefreshOutExtInputs(); };
+    AdvOfficePage7->ShowStatus = [this](const QString& text) { SetStatusText(text); };
+    AdvOfficePage4->ShowStatus = [this](const QString& text) { SetStatusText(text); };
 }
 
 void TFMain::GetPages() {

@@ -1,6 +1,8 @@
 #include "config/Outputs.h"
 
+#include "base/Numbers.h"
 #include "config/InputTypes.h"
+#include "config/Structure.h"
 
 #include <algorithm>
 
@@ -92,6 +94,30 @@ bool ReceiptLocked(OutputType type) {
 
 bool UnsetLocked(OutputType type) {
     return type == Control;
+}
+
+TypedInput ExternalInputOfText(const std::string& text) {
+    if (text.empty())
+        return {true, std::nullopt};
+    const int n = LeadingInteger(text);
+    if (n < 1 || n > inputs::InputCount)
+        return {false, std::nullopt};
+    return {true, n};
+}
+
+std::array<ExternalInputs, OutputCount> ExternalInputsFromStructure(const ConfigImage& image) {
+    std::array<ExternalInputs, OutputCount> named{};
+    const structure::Structure routes = structure::ReadStructure(image);
+    for (int i = 1; i <= structure::InputCount; ++i) {
+        const structure::InputRoute& r = routes[i - 1];
+        if (r.number < 1 || r.number > OutputCount) // relays 9..16 have no output here
+            continue;
+        if (r.kind == structure::RelayReceipt)
+            named[r.number - 1].receiptInput = i;
+        else if (r.kind == structure::RelayUnset)
+            named[r.number - 1].unsetInput = i;
+    }
+    return named;
 }
 
 } // namespace kev::outputs

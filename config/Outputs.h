@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kev::outputs {
 
@@ -54,5 +55,22 @@ void FillOutputs(ConfigImage& image, OutputType type);
 // A control output takes no acknowledge or reset; one with blocking takes no acknowledge.
 bool ReceiptLocked(OutputType type);
 bool UnsetLocked(OutputType type);
+
+// An external input as typed: empty for none, else a number 1..64.
+struct TypedInput {
+    bool valid;
+    std::optional<int> input;
+};
+TypedInput ExternalInputOfText(const std::string& text);
+inline constexpr const char* ExternalInputRangeMessage = " Номер входа вне диапазона 1 - 64";
+
+// The inputs the structure names as acknowledging or resetting each output
+// (assignment codes of relays 1..8); where several name one output the
+// highest-numbered input is the one shown.
+struct ExternalInputs {
+    std::optional<int> receiptInput;
+    std::optional<int> unsetInput;
+};
+std::array<ExternalInputs, OutputCount> ExternalInputsFromStructure(const ConfigImage& image);
 
 } // namespace kev::outputs

@@ -44,6 +44,35 @@ std::uint8_t CodeOf(AssignKind kind, int number) {
     return static_cast<std::uint8_t>(number + AssignKindTable[kind].base - 1);
 }
 
+int KindOfCaption(const std::string& caption) {
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (caption == AssignKindTable[kind].caption)
+            return kind;
+    return KindCount;
+}
+
+NumberRange RangeOf(int kind) {
+    switch (kind) {
+    case Window:
+        return {1, 32, " Окно вне диапазона 1 - 32"};
+    case RelayReceipt:
+    case RelayUnset:
+        return {1, 8, " Реле вне диапазона 1 - 8"};
+    default:
+        return {0, 255, ""};
+    }
+}
+
+void SetAssignment(ConfigImage& image, int input, int kind, int number) {
+    image[AssignmentsAt + input - 1] = CodeOf(static_cast<AssignKind>(kind), number);
+}
+
+bool ToggleRelay(ConfigImage& image, int input, int relay) {
+    std::uint8_t& relays = image[RelaysAt + input - 1];
+    relays ^= static_cast<std::uint8_t>(1u << (relay - 1));
+    return relays & (1u << (relay - 1));
+}
+
 Structure ReadStructure(const ConfigImage& image) {
     Structure routes;
     for (int i = 0; i < InputCount; ++i) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 
 namespace kev::structure {
 
@@ -34,8 +35,28 @@ inline constexpr std::array<AssignKindInfo, 4> AssignKindTable{{
 AssignKind KindOfCode(std::uint8_t code);
 // The window or relay number a code shows; 0 for no assignment.
 int NumberOfCode(std::uint8_t code);
-// The code a kind and a number make (its low 8 bits); 255 for no assignment.
+// The code a kind and a number make (its low 8 bits); 255 for no assignment
+// and for a kind the table lacks.
 std::uint8_t CodeOf(AssignKind kind, int number);
+
+// The kind whose caption the text is; KindCount for a text that is none.
+inline constexpr int KindCount = 4;
+int KindOfCaption(const std::string& caption);
+// The two kinds the grid's list offers; the relay kinds are shown, not offered.
+inline constexpr std::array<AssignKind, 2> OfferedKinds{Window, NoAssign};
+
+// The numbers a kind accepts, and the message for one outside; a kind the
+// table lacks accepts 0..255 and needs no message.
+struct NumberRange {
+    int first, last;
+    const char* message;
+};
+NumberRange RangeOf(int kind);
+
+// Writes the code of the kind and number for one input (1..64), whatever was stored.
+void SetAssignment(ConfigImage& image, int input, int kind, int number);
+// Flips whether the input switches the relay (1..8); true when it now does.
+bool ToggleRelay(ConfigImage& image, int input, int relay);
 
 struct InputRoute {
     AssignKind kind = NoAssign;

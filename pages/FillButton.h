@@ -4,5 +4,11 @@
 
 class QToolButton;
 
+class QMenu;
+
 // A button without a menu does nothing.
 void SBShowPopup(QToolButton* button);
+
+// Makes menu the button's fill menu, opened by a left click and, where the page
+// wants it, by a right click too.
+void AttachFillMenu(QToolButton* button, QMenu* menu, bool rightClickToo);

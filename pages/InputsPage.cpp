@@ -45,16 +45,6 @@ QLabel* NumberPanel(const QString& caption, QWidget* parent, const QFont& font) 
     return panel;
 }
 
-// The fill menu opens under its button on a left click and on a right click alike.
-void AttachFillMenu(QToolButton* button, QMenu* menu) {
-    button->setMenu(menu);
-    button->setStyleSheet("QToolButton::menu-indicator { image: none; }");
-    button->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(button, &QToolButton::clicked, button, [button] { SBShowPopup(button); });
-    QObject::connect(button, &QToolButton::customContextMenuRequested, button,
-                     [button] { SBShowPopup(button); });
-}
-
 } // namespace
 
 InputsPage::InputsPage(Workspace& ws, QWidget* parent)
@@ -79,8 +69,8 @@ InputsPage::InputsPage(Workspace& ws, QWidget* parent)
     Panel6->hide();
 
     BuildMenu();
-    AttachFillMenu(SBFillInputType2, PMFillInputType);
-    AttachFillMenu(hidden_->SBFillInputType, PMFillInputType);
+    AttachFillMenu(SBFillInputType2, PMFillInputType, true);
+    AttachFillMenu(hidden_->SBFillInputType, PMFillInputType, true);
     for (QToolButton* button : hidden_->SBTypeContact)
         connect(button, &QToolButton::clicked, this,
                 [this, button] { SBTypeContactClick(button); });

@@ -1,8 +1,260 @@
 #include "pages/OutputsPage.h"
 
 #include "config/Outputs.h"
+#include "config/Product.h"
+#include "pages/FillButton.h"
+#include "pages/GridDelegate.h"
+#include "pages/GridLook.h"
+#include "pages/ImageList.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace kev::outputs;
+
+namespace {
+
+constexpr int Rows = OutputsPage::HeaderRows + OutputCount;
+constexpr int Widths[] = {40, 165, 50, 50, 50, 55, 55, 55};
+constexpr int RowHeight = 22;
+
+int OutputOfRow(int row) {
+    return row - OutputsPage::HeaderRows + 1;
+}
+
+bool IsReceiptColumn(int column) {
+    return column >= OutputsPage::ReceiptPanelColumn && column <= OutputsPage::ReceiptInputColumn;
+}
+
+bool IsCheckColumn(int column) {
+    return column == OutputsPage::ReceiptPanelColumn ||
+           column == OutputsPage::ReceiptModbusColumn || column == OutputsPage::UnsetPanelColumn ||
+           column == OutputsPage::UnsetModbusColumn;
+}
+
+bool Checked(const Output& o, int column) {
+    switch (column) {
+    case OutputsPage::ReceiptPanelColumn:
+        return o.receiptFromPanel;
+    case OutputsPage::ReceiptModbusColumn:
+        return o.receiptOverModbus;
+    case OutputsPage::UnsetPanelColumn:
+        return o.unsetFromPanel;
+    default:
+        return o.unsetOverModbus;
+    }
+}
+
+bool& Flag(Output& o, int column) {
+    switch (column) {
+    case OutputsPage::ReceiptPanelColumn:
+        return o.receiptFromPanel;
+    case OutputsPage::ReceiptModbusColumn:
+        return o.receiptOverModbus;
+    case OutputsPage::UnsetPanelColumn:
+        return o.unsetFromPanel;
+    default:
+        return o.unsetOverModbus;
+    }
+}
+
+QString InputText(std::optional<int> input) {
+    return input ? QString::number(*input) : QString();
+}
+
+} // namespace
+
+OutputsPage::OutputsPage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+    ASGOutBase = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
+    ASGOutBase->setObjectName("ASGOutBase");
+    delegate_ = new GridDelegate(ASGOutBase);
+    ASGOutBase->setItemDelegate(delegate_);
+    gridlook::Prepare(ASGOutBase, Widths, RowHeight);
+    ASGOutBase->move(20, 20);
+    ASGOutBase->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridlook::FitToCells(ASGOutBase);
+
+    delegate_->EditorOf = [this](int row, int column) {
+        if (!ASGOutBaseCanEditCell(row, column) || IsCheckColumn(column))
+            return GridDelegate::Editor::None;
+        return column == TypeColumn ? GridDelegate::Editor::List : GridDelegate::Editor::Number;
+    };
+    delegate_->ListItems = [](int, int) {
+        QStringList items;
+        for (OutputType type : OutputTypeListOrder)
+            items << OutputTypeTexts[type];
+        return items;
+    };
+    delegate_->ListPicked = [this](int row, int, const QString& text) {
+        QStringList items;
+        for (OutputType type : OutputTypeListOrder)
+            items << OutputTypeTexts[type];
+        ASGOutBaseComboChange(row, static_cast<int>(items.indexOf(text)));
+    };
+    delegate_->NumberEntered = [this](int row, int column, const QString& text) {
+        ASGOutBaseCellValidate(row, column, text);
+    };
+    connect(ASGOutBase, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { OnCellClicked(row, column); });
+
+    SBFillOutDataBase = new QToolButton(this);
+    SBFillOutDataBase->setObjectName("SBFillOutDataBase");
+    SBFillOutDataBase->setIcon(MakeFillButtonImage());
+    SBFillOutDataBase->setGeometry(ASGOutBase->x(), ASGOutBase->geometry().bottom() + 10, 40, 25);
+    PMFillOutDataBase = new QMenu(this);
+    PMFillOutDataBase->setObjectName("PMFillOutDataBase");
+    const char* const items[] = {"Световая", "Звуковая", "Управление", "Управление с блок."};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* item = PMFillOutDataBase->addAction(items[tag]);
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, item] { N18Click(item); });
+    }
+    AttachFillMenu(SBFillOutDataBase, PMFillOutDataBase, false);
+
+    InitOutDataBase();
+}
+
+void OutputsPage::InitOutDataBase() {
+    QTableWidget* g = ASGOutBase;
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < g->columnCount(); ++column)
+            g->setItem(row, column, new QTableWidgetItem);
+    for (int row = 0; row < HeaderRows; ++row)
+        for (int column = 0; column < g->columnCount(); ++column)
+            gridlook::MakeFixed(g->item(row, column), Qt::AlignCenter);
+    for (int n = 1; n <= OutputCount; ++n) {
+        const int row = n + 1;
+        gridlook::MakeFixed(g->item(row, NumberColumn), Qt::AlignCenter);
+        g->item(row, NumberColumn)->setText(QString::number(n));
+        g->item(row, TypeColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (int column :
+             {ReceiptPanelColumn, ReceiptModbusColumn, UnsetPanelColumn, UnsetModbusColumn}) {
+            g->item(row, column)->setData(GridDelegate::CheckCellRole, true);
+            g->item(row, column)->setData(Qt::CheckStateRole, Qt::Unchecked);
+        }
+        for (int column : {ReceiptInputColumn, UnsetInputColumn})
+            g->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    g->setSpan(0, ReceiptPanelColumn, 1, 3);
+    g->setSpan(0, UnsetPanelColumn, 1, 3);
+    g->setSpan(0, NumberColumn, 2, 1);
+    g->setSpan(0, TypeColumn, 2, 1);
+    g->item(0, TypeColumn)->setText("Тип выхода");
+    g->item(0, ReceiptPanelColumn)->setText("  Квитирование");
+    g->item(0, UnsetPanelColumn)->setText("Сброс");
+    for (int first : {ReceiptPanelColumn, UnsetPanelColumn}) {
+        g->item(1, first)->setText("Панель");
+        g->item(1, first + 1)->setText("ModBus");
+        g->item(1, first + 2)->setText("Внешн.");
+    }
+}
+
+bool OutputsPage::ASGOutBaseCanEditCell(int row, int column) const {
+    if (row < HeaderRows || column == NumberColumn)
+        return false;
+    if (column == TypeColumn)
+        return true;
+    const OutputType type = ReadOutputs(ws_.image)[OutputOfRow(row) - 1].type;
+    return IsReceiptColumn(column) ? !ReceiptLocked(type) : !UnsetLocked(type);
+}
+
+void OutputsPage::PaintInputColours(int row) {
+    for (int column = ReceiptPanelColumn; column <= UnsetInputColumn; ++column) {
+        QTableWidgetItem* cell = ASGOutBase->item(row, column);
+        const bool locked = !ASGOutBaseCanEditCell(row, column);
+        if (IsCheckColumn(column))
+            cell->setData(GridDelegate::LockedRole, locked);
+        else
+            cell->setForeground(locked ? Silver : QColor(Qt::black));
+    }
+}
+
+void OutputsPage::GetOutDataBase() {
+    const Outputs outputs = ReadOutputs(ws_.image);
+    ASGOutBase->setUpdatesEnabled(false);
+    for (int n = 1; n <= OutputCount; ++n) {
+        const int row = n + 1;
+        const Output& o = outputs[n - 1];
+        for (int column :
+             {ReceiptPanelColumn, ReceiptModbusColumn, UnsetPanelColumn, UnsetModbusColumn})
+            ASGOutBase->item(row, column)
+                ->setData(Qt::CheckStateRole, Checked(o, column) ? Qt::Checked : Qt::Unchecked);
+        ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[o.type]);
+        ASGOutBase->item(row, ReceiptInputColumn)->setText(InputText(o.receiptInput));
+        ASGOutBase->item(row, UnsetInputColumn)->setText(InputText(o.unsetInput));
+        for (int column : {ReceiptInputColumn, UnsetInputColumn})
+            ASGOutBase->item(row, column)->setBackground(QBrush());
+        PaintInputColours(row);
+    }
+    ASGOutBase->setUpdatesEnabled(true);
+    ASGOutBase->setEnabled(true);
+}
 
 void OutputsPage::DefaultOutDataBase() {
-    kev::outputs::DefaultOutputs(ws_.image);
+    DefaultOutputs(ws_.image);
     GetOutDataBase();
+}
+
+void OutputsPage::RefreshOutExtInputs() {
+    const auto named = ExternalInputsFromStructure(ws_.image);
+    for (int n = 1; n <= OutputCount; ++n) {
+        ASGOutBase->item(n + 1, ReceiptInputColumn)->setText(InputText(named[n - 1].receiptInput));
+        ASGOutBase->item(n + 1, UnsetInputColumn)->setText(InputText(named[n - 1].unsetInput));
+    }
+}
+
+void OutputsPage::ASGOutBaseComboChange(int row, int item) {
+    if (row < HeaderRows || item < 0 || item >= static_cast<int>(OutputTypeListOrder.size()))
+        return;
+    Outputs outputs = ReadOutputs(ws_.image);
+    outputs[OutputOfRow(row) - 1].type = OutputTypeListOrder[item];
+    StoreOutputs(ws_.image, outputs);
+    ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[OutputTypeListOrder[item]]);
+    PaintInputColours(row);
+}
+
+void OutputsPage::ASGOutBaseCheckBoxClick(int row, int column) {
+    if (!IsCheckColumn(column) || !ASGOutBaseCanEditCell(row, column))
+        return;
+    Outputs outputs = ReadOutputs(ws_.image);
+    bool& flag = Flag(outputs[OutputOfRow(row) - 1], column);
+    flag = !flag;
+    StoreOutputs(ws_.image, outputs);
+    ASGOutBase->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);
+}
+
+void OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& text) {
+    QTableWidgetItem* cell = ASGOutBase->item(row, column);
+    if (row < HeaderRows || (column != ReceiptInputColumn && column != UnsetInputColumn) ||
+        text == cell->text())
+        return; // an untouched cell stores nothing, even where the grid shows no byte
+    cell->setText(text);
+    const TypedInput typed = ExternalInputOfText(text.toStdString());
+    if (!typed.valid) {
+        cell->setBackground(Yellow);
+        ShowStatus(ExternalInputRangeMessage);
+        return;
+    }
+    Outputs outputs = ReadOutputs(ws_.image);
+    Output& o = outputs[OutputOfRow(row) - 1];
+    (column == ReceiptInputColumn ? o.receiptInput : o.unsetInput) = typed.input;
+    StoreOutputs(ws_.image, outputs);
+    cell->setBackground(QBrush());
+    ShowStatus(kev::VersionText);
+}
+
+void OutputsPage::N18Click(QAction* item) {
+    FillOutputs(ws_.image, OutputTypeListOrder.at(static_cast<std::size_t>(item->data().toInt())));
+    GetOutDataBase();
+}
+
+void OutputsPage::OnCellClicked(int row, int column) {
+    if (IsCheckColumn(column)) {
+        ASGOutBaseCheckBoxClick(row, column);
+        return;
+    }
+    if (delegate_->EditorOf(row, column) != GridDelegate::Editor::None)
+        ASGOutBase->editItem(ASGOutBase->item(row, column));
 }

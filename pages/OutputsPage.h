@@ -1,23 +1,68 @@
 #pragma once
-// "Выходы": block 5, the eight relay outputs.
+// "Выходы": block 5, the eight relay outputs, as one grid: what each output is
+// for, from which sources it may be acknowledged and reset, and the inputs that
+// acknowledge and reset it. Every edit is written into the image at once.
 
 #include "config/Workspace.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
 
+#include <functional>
+
+class GridDelegate;
+class QAction;
+class QMenu;
+class QTableWidget;
+class QToolButton;
+
 class OutputsPage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    OutputsPage(kev::Workspace& ws, QWidget* parent = nullptr) : QWidget(parent), ws_(ws) {}
+    // Grid columns.
+    enum Column {
+        NumberColumn = 0,
+        TypeColumn = 1,
+        ReceiptPanelColumn = 2,
+        ReceiptModbusColumn = 3,
+        ReceiptInputColumn = 4,
+        UnsetPanelColumn = 5,
+        UnsetModbusColumn = 6,
+        UnsetInputColumn = 7,
+    };
+    static constexpr int HeaderRows = 2; // output n stands in row n + 1
+    static inline const QColor Silver{0xC0, 0xC0, 0xC0};
+    static inline const QColor Yellow{0xFF, 0xFF, 0x00};
 
-    // The grid is not built yet: nothing shows the region.
-    void GetOutDataBase() {}
+    OutputsPage(kev::Workspace& ws, QWidget* parent = nullptr);
+
+    void InitOutDataBase();
+    void GetOutDataBase();
     void DefaultOutDataBase();
+    // The "Внешн." columns from the structure's relay assignments; the image is not touched.
+    void RefreshOutExtInputs();
+
+    bool ASGOutBaseCanEditCell(int row, int column) const;
+    void ASGOutBaseComboChange(int row, int item);
+    void ASGOutBaseCheckBoxClick(int row, int column);
+    // A typed input number: stored when good, refused with a message when not.
+    void ASGOutBaseCellValidate(int row, int column, const QString& text);
+    void N18Click(QAction* item);
 
     void Get() override { GetOutDataBase(); }
     void Default() override { DefaultOutDataBase(); }
 
+    // The main window's status line.
+    std::function<void(const QString&)> ShowStatus = [](const QString&) {};
+
+    QTableWidget* ASGOutBase;
+    QToolButton* SBFillOutDataBase;
+    QMenu* PMFillOutDataBase;
+
 private:
+    void PaintInputColours(int row);
+    void OnCellClicked(int row, int column);
+
     kev::Workspace& ws_;
+    GridDelegate* delegate_;
 };

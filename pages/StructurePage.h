@@ -1,23 +1,78 @@
 #pragma once
-// "Структура": blocks 3 and 6, what each input is for and which relays it switches.
+// "Структура": blocks 3 and 6, the panel's routing table as one grid: for each
+// of the 64 inputs the relay outputs it switches and what it is for. Every
+// edit is written into the image at once; a number out of range stays only in
+// the grid, yellow, with its message in the status line.
 
 #include "config/Workspace.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
 
+#include <functional>
+
+class GridDelegate;
+class QMenu;
+class QTableWidget;
+class QToolButton;
+
 class StructurePage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    StructurePage(kev::Workspace& ws, QWidget* parent = nullptr) : QWidget(parent), ws_(ws) {}
+    enum Column {
+        CaptionColumn = 0, // the turned captions of the two input groups
+        InputColumn = 1,
+        FirstRelayColumn = 2, // relay r in column r + 1
+        LastRelayColumn = 9,
+        KindColumn = 10,
+        NumberColumn = 11,
+    };
+    static inline const QColor Orange{0xFF, 0x80, 0x00};
+    static inline const QColor Yellow{0xFF, 0xFF, 0x00};
+    static inline const QColor Silver{0xC0, 0xC0, 0xC0};
+    static inline const QColor Bands[2]{QColor(255, 255, 255), QColor(234, 240, 250)};
 
-    // The grid is not built yet: nothing shows the regions.
-    void GetCrossBar() {}
+    StructurePage(kev::Workspace& ws, QWidget* parent = nullptr);
+
+    // The handlers take the input row 1..64, as the grid numbers its inputs.
+    void InitCrossBar();
+    void GetCrossBar();
     void DefaultCrossBar();
+    void PaintCrossBarRelays(int index);
+    void GetCrossBarRow(int index);
+    bool CheckCrossBarNumber(int row, int kind);
+    void StoreCrossBarCode(int row, int kind);
+    void ASGCrossBarClickCell(int row, int column);
+    bool ASGCrossBarCanEditCell(int row, int column) const;
+    void ASGCrossBarComboChange(int row, const QString& caption);
+    void ASGCrossBarCellValidate(int row);
+    void N71Click();     // "С модулей ТРИЛ-7"
+    void ModBus2Click(); // "С ModBus"
+    void N19Click();     // "Пусто"
 
     void Get() override { GetCrossBar(); }
     void Default() override { DefaultCrossBar(); }
 
+    // Wired by the main window: its status line, and the outputs page's
+    // "Внешн." columns, which follow the structure after a fill.
+    std::function<void(const QString&)> ShowStatus = [](const QString&) {};
+    std::function<void()> RefreshOutExtInputs = [] {};
+
+    QTableWidget* ASGCrossBarHeader; // stays on top while the inputs scroll
+    QTableWidget* ASGCrossBar;       // input i in grid row i - 1
+    QToolButton* SBFillCrossBar;
+    QMenu* PMFillCrossBar;
+
+    // The cell of an input row (1..64).
+    class QTableWidgetItem* Cell(int row, int column) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void AfterFill();
+    QColor Band(int row) const { return Bands[(row + 1) % 2]; }
+
     kev::Workspace& ws_;
+    GridDelegate* delegate_;
 };

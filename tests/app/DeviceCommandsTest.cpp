@@ -7,7 +7,9 @@
 #include "link/PortAnnouncements.h"
 #include "pages/DevicePage.h"
 #include "pages/InputsPage.h"
+#include "pages/OutputsPage.h"
 #include "pages/SlavePage.h"
+#include "pages/StructurePage.h"
 #include "pages/SystemPage.h"
 #include "sim/SimOptions.h"
 #include "support/InputsPageProbe.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -77,7 +80,9 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
     for (bool namur : {false, true}) {
         SCOPED_TRACE(namur);
         PanelState state = Panel(namur ? 1 : 0);
-        state.image[31] = 0x05; // inputs 1 and 3 normally closed
+        state.image[31] = 0x05;  // inputs 1 and 3 normally closed
+        state.image[41] = 9;     // input 1 lights window 10
+        state.image[141] = 0x3D; // output 1 a control output
         Start(state);
         if (namur)
             window->CBNamurMode->click();
@@ -104,6 +109,9 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         EXPECT_TRUE(ShowsContact(inputs.InputRows[0].typeButton, true));
         EXPECT_TRUE(ShowsContact(inputs.InputRows[1].typeButton, false));
         EXPECT_EQ(!inputs.InputRows[1].marker->isHidden(), namur) << "0x5A marks input 2";
+        EXPECT_EQ(window->AdvOfficePage7->Cell(1, StructurePage::NumberColumn)->text(), "10");
+        EXPECT_EQ(window->AdvOfficePage4->ASGOutBase->item(2, OutputsPage::TypeColumn)->text(),
+                  "  Управление");
         window.reset();
     }
 }
