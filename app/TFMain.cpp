@@ -107,7 +107,7 @@ void TFMain::BuildPages() {
     AdvOfficePage4 = new OutputsPage(ws_);
     AdvOfficePage7 = new StructurePage(ws_);
     AdvOfficePage6 = new SignallingPage(ws_);
-    AdvOfficePage8 = new ExternalNetPage;
+    AdvOfficePage8 = new ExternalNetPage(ws_);
 
     using tabicons::Make;
     using tabicons::Picture;

@@ -73,12 +73,18 @@ void StoreExternalNet(ConfigImage& image, const ExternalNet& net) {
                                                                   net.unsets);
 }
 
-std::optional<std::uint16_t> AddressFor(const Table<MasterAddressRecord>& table,
-                                        std::uint8_t device) {
+std::optional<MasterAddressRecord> RecordFor(const Table<MasterAddressRecord>& table,
+                                             std::uint8_t device) {
     for (const MasterAddressRecord& r : table.InUse())
         if (r.device == device)
-            return r.address;
+            return r;
     return std::nullopt;
+}
+
+std::optional<std::uint16_t> AddressFor(const Table<MasterAddressRecord>& table,
+                                        std::uint8_t device) {
+    const auto record = RecordFor(table, device);
+    return record ? std::optional<std::uint16_t>(record->address) : std::nullopt;
 }
 
 } // namespace kev::externalnet

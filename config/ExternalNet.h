@@ -50,7 +50,9 @@ ExternalNet ReadExternalNet(const ConfigImage& image);
 // Writes every record, also those beyond the count, so nothing is lost.
 void StoreExternalNet(ConfigImage& image, const ExternalNet& net);
 
-// The address of the first record in use for that device, if it has one.
+// The first record in use for that device, if it has one, and its address.
+std::optional<MasterAddressRecord> RecordFor(const Table<MasterAddressRecord>& table,
+                                             std::uint8_t device);
 std::optional<std::uint16_t> AddressFor(const Table<MasterAddressRecord>& table,
                                         std::uint8_t device);
 

@@ -8,6 +8,23 @@ namespace {
 constexpr std::size_t KindsAt = BlockTable[4].offset; // window k + 1 at KindsAt + k
 }
 
+std::uint8_t NextKindOnClick(std::uint8_t stored) {
+    return stored + 1 >= 4 ? std::uint8_t{Absent} : static_cast<std::uint8_t>(stored + 1);
+}
+
+Front FrontOf(int windowCount) {
+    switch (windowCount) {
+    case 32:
+        return Front::Normal;
+    case 24:
+        return Front::Wide24;
+    case 16:
+        return Front::Wide16;
+    default:
+        return Front::Unchanged;
+    }
+}
+
 SignalKinds ReadSignalKinds(const ConfigImage& image) {
     SignalKinds kinds;
     std::copy_n(image.begin() + KindsAt, WindowCount, kinds.kind.begin());

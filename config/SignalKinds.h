@@ -44,6 +44,26 @@ struct SignalKinds {
 SignalKinds ReadSignalKinds(const ConfigImage& image);
 void StoreSignalKinds(ConfigImage& image, const SignalKinds& kinds);
 
+// The two kind menus list the kinds in this order: the stored value of each
+// item, by the item's place (its tag).
+inline constexpr std::array<SignalKind, 6> KindMenuOrder{
+    Indication, Warning, Emergency, Absent, ReverseWarning, ReverseEmergency};
+// The reverse kinds come only from a panel or a file: their items are never enabled.
+inline constexpr bool Choosable(SignalKind kind) {
+    return kind != ReverseWarning && kind != ReverseEmergency;
+}
+// A left click steps 0, 1, 2, 3 and back to 0; any value from 4 on goes to 0.
+std::uint8_t NextKindOnClick(std::uint8_t stored);
+// A stored value is a kind only up to 5; above that it has no colour and no name.
+inline constexpr bool IsKind(std::uint8_t stored) {
+    return stored < SignalKindTable.size();
+}
+
+// Which front the page draws for a window count: 32 narrow windows, 24 wide
+// ones, or 16 wide ones; any other count keeps the front as it is.
+enum class Front { Normal, Wide24, Wide16, Unchanged };
+Front FrontOf(int windowCount);
+
 // Every window an indication window.
 void DefaultSignalKinds(ConfigImage& image);
 // All 32 windows of one kind, also those beyond the panel's window count.

@@ -1,21 +1,49 @@
 #pragma once
-// "Внешняя сеть": blocks 7..9, the requests the panel sends as a Modbus master.
-// Its tab stays hidden; the blocks travel only in files.
+// "Внешняя сеть": blocks 7..9, the requests the panel sends as a Modbus master
+// and the acknowledge and reset addresses of the polled devices. The tab stays
+// hidden; the blocks travel only in files. Nothing on this page writes the image.
 
+#include "config/Workspace.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
 
+class QTableWidget;
+class QToolButton;
+class QPushButton;
+class TFMBMaster;
+
 class ExternalNetPage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    static constexpr int HeaderRows = 2; // request k + 1 stands in row k + 2
+    static inline const QColor InputColumnColour{0xE2, 0xE4, 0xF5};
 
-    // The request grid is not built yet: nothing shows the blocks.
-    void GetExternalNet() {}
+    ExternalNetPage(kev::Workspace& ws, QWidget* parent = nullptr);
+
+    void InitExternalNet();
+    // The rows of the requests in use; the rest are empty.
+    void GetExternalNet();
     // A new configuration keeps the request lists: nothing is written.
-    void DefaultExternalNet() {}
+    void DefaultExternalNet() { GetExternalNet(); }
+    // Only the rows of requests in use can be selected.
+    bool ASGExternalNetSelectCell(int column, int row) const;
+    void ASGExternalNetDblClickCell(int row, int column);
 
     void Get() override { GetExternalNet(); }
     void Default() override { DefaultExternalNet(); }
+
+    QTableWidget* ASGExternalNet;
+    QToolButton* SBAddRequest;
+    QToolButton* SBDelRequest;
+    QToolButton* SBUpRequestRow;
+    QToolButton* SBDownRequestRow;
+    QPushButton* Button28; // "TEST"
+    QPushButton* Button17; // "Get"
+    TFMBMaster* FMBMaster;
+
+private:
+    int RequestsInUse() const;
+
+    kev::Workspace& ws_;
 };

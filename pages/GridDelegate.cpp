@@ -93,7 +93,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         // Narrow columns: a one-pixel margin, clipped rather than shortened with dots.
         const QRect inside = option.rect.adjusted(2, 0, -2, 0);
         painter->setClipRect(option.rect);
-        painter->drawText(inside, static_cast<int>(cell.displayAlignment), text);
+        const int wrap = cell.features & QStyleOptionViewItem::WrapText ? Qt::TextWordWrap : 0;
+        painter->drawText(inside, static_cast<int>(cell.displayAlignment) | wrap, text);
     }
     painter->restore();
 }

@@ -46,8 +46,9 @@ QIcon MakeWindowImage(int index) {
     QPixmap pix = Blank(16);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
-    if (index >= 0 && index < static_cast<int>(kev::signalling::SignalKindTable.size()))
-        DrawLamp(p, kev::signalling::SignalKindTable[static_cast<std::size_t>(index)]);
+    using namespace kev::signalling;
+    if (index >= 0 && index < static_cast<int>(KindMenuOrder.size()))
+        DrawLamp(p, SignalKindTable[KindMenuOrder[static_cast<std::size_t>(index)]]);
     else if (index == NormallyOpenImage || index == NormallyClosedImage)
         DrawContact(p, index == NormallyClosedImage);
     return QIcon(pix);

@@ -1,23 +1,71 @@
 #pragma once
-// "Сигнализация": block 4, the signalling kind of every window.
+// "Сигнализация": block 4, the signalling kind of every window, as a picture of
+// the panel's front: 32 narrow tiles, or 24 (or 16) wide ones, by the variant's
+// window count. A left click steps a window's kind, a right click offers the
+// kinds, the fill button sets all 32 windows. Every change goes to the image at once.
 
 #include "config/Workspace.h"
 #include "pages/PageOperations.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class WindowTile;
 
 class SignallingPage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    SignallingPage(kev::Workspace& ws, QWidget* parent = nullptr) : QWidget(parent), ws_(ws) {}
+    static constexpr int NormalHeight = 160;
+    static constexpr int WideHeight = 218;
+    static constexpr int Panel1Height = 115;
+    static inline const QColor Background{242, 242, 242};
 
-    // The window tiles are not built yet: nothing shows the region.
-    void GetDispSettings() {}
+    SignallingPage(kev::Workspace& ws, QWidget* parent = nullptr);
+
+    void GetDispSettings();
     void DefaultDispSettings();
+    void PDisplayMouseDown(WindowTile* tile);
+    // The item's tag is its place in the menu.
+    void PMSetDispSettingsClick(QAction* item);
+    void PMFillDispSettingsClick(QAction* item);
+    void Button18Click(); // the normal front
+    void Button26Click(); // the wide front
 
     void Get() override { GetDispSettings(); }
     void Default() override { DefaultDispSettings(); }
 
+    // The colour and caption a tile of window k + 1 shows for a stored value.
+    static QColor ColourOf(std::uint8_t stored);
+    static QString CaptionOf(int k, std::uint8_t stored);
+
+    QStackedWidget* DISPNBook;
+    QWidget* PageDefault; // the notebook page "Default": the normal front
+    QWidget* PageWide;    // the notebook page "Wide"
+    std::array<WindowTile*, 32> PDisplay{};
+    std::array<WindowTile*, 24> PWDisplay{};
+    QWidget* Panel1;
+    QToolButton* SBFillDispSettings;
+    QGroupBox* AdvGroupBox1;
+    QMenu* PMSetDispSettings;
+    QMenu* PMFillDispSettings;
+    // The tile the window menu was opened on.
+    QPointer<WindowTile> MenuTile;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QMenu* KindMenu(const char* name, bool fillTexts);
+    void ShowKind(WindowTile* tile, std::uint8_t stored);
+    void SetNotebookHeight(int height);
+
     kev::Workspace& ws_;
 };

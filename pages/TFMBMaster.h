@@ -1,0 +1,53 @@
+#pragma once
+// The request editor: one request of the external network and the acknowledge
+// and reset addresses of its device. It shows them read-only: nothing typed
+// here would be stored, so nothing can be typed; "OK" and "Отмена" both close it.
+
+#include "config/ExternalNet.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+class TFMBMaster : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 581;
+    static constexpr int ClientHeight = 123;
+
+    explicit TFMBMaster(QWidget* parent = nullptr);
+
+    // Finds request k and its device's two records, shows them and opens the
+    // editor through ShowModal. Always true.
+    bool EditRequest(int k, const kev::externalnet::ExternalNet& net);
+    void ShowRequest(const kev::externalnet::MasterRequest& request,
+                     std::optional<kev::externalnet::MasterAddressRecord> receipt,
+                     std::optional<kev::externalnet::MasterAddressRecord> unset);
+
+    // How the editor is shown; tests look at it instead of waiting on it.
+    std::function<void(TFMBMaster&)> ShowModal = [](TFMBMaster& editor) { editor.exec(); };
+
+    QLineEdit* ENetAddress;
+    QComboBox* CBFunction;
+    QLineEdit* EDataAdress;
+    QLineEdit* EDataValue;
+    QGroupBox* ReceiptGroup;
+    QCheckBox* CBReceipt;
+    QLineEdit* EReceiptAddr;
+    QGroupBox* UnsetGroup;
+    QCheckBox* CBUnset;
+    QLineEdit* EUnsetAddr;
+    QPushButton* Button1; // "OK"
+    QPushButton* Button2; // "Отмена"
+};
+
+// "0x" and four upper-case hexadecimal digits.
+QString HexAddress(std::uint16_t address);
+// The function list's item for a function byte; "0x" and two digits for any other.
+QString FunctionText(std::uint8_t function);
