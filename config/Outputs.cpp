@@ -105,6 +105,11 @@ TypedInput ExternalInputOfText(const std::string& text) {
     return {true, n};
 }
 
+void SetExternalInput(ConfigImage& image, int output, bool receipt, std::optional<int> input) {
+    const std::size_t at = (receipt ? ReceiptInputsAt : UnsetInputsAt) + output - 1;
+    image[at] = input ? static_cast<std::uint8_t>(*input - 1) : NoInput;
+}
+
 std::array<ExternalInputs, OutputCount> ExternalInputsFromStructure(const ConfigImage& image) {
     std::array<ExternalInputs, OutputCount> named{};
     const structure::Structure routes = structure::ReadStructure(image);

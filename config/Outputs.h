@@ -62,6 +62,9 @@ struct TypedInput {
     std::optional<int> input;
 };
 TypedInput ExternalInputOfText(const std::string& text);
+// Stores a typed input of an output (1..8) as typed: none is written as 255
+// whatever the byte held.
+void SetExternalInput(ConfigImage& image, int output, bool receipt, std::optional<int> input);
 inline constexpr const char* ExternalInputRangeMessage = " Номер входа вне диапазона 1 - 64";
 
 // The inputs the structure names as acknowledging or resetting each output

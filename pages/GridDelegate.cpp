@@ -75,8 +75,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          style->pixelMetric(QStyle::PM_IndicatorHeight, &box, option.widget));
         box.rect.moveCenter(option.rect.center());
         const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const bool locked = index.data(LockedRole).toBool();
         box.state = (on ? QStyle::State_On : QStyle::State_Off) |
-                    (index.data(LockedRole).toBool() ? QStyle::State_None : QStyle::State_Enabled);
+                    (locked ? QStyle::State_None : QStyle::State_Enabled);
+        box.palette = option.palette;
+        if (locked)
+            box.palette.setCurrentColorGroup(QPalette::Disabled);
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
         return;
     }

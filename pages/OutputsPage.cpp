@@ -237,10 +237,7 @@ void OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& tex
         ShowStatus(ExternalInputRangeMessage);
         return;
     }
-    Outputs outputs = ReadOutputs(ws_.image);
-    Output& o = outputs[OutputOfRow(row) - 1];
-    (column == ReceiptInputColumn ? o.receiptInput : o.unsetInput) = typed.input;
-    StoreOutputs(ws_.image, outputs);
+    SetExternalInput(ws_.image, OutputOfRow(row), column == ReceiptInputColumn, typed.input);
     cell->setBackground(QBrush());
     ShowStatus(kev::VersionText);
 }

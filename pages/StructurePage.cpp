@@ -123,6 +123,9 @@ void StructurePage::InitCrossBar() {
         Cell(row, InputColumn)->setText(QString::number(row));
         Cell(row, NumberColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Cell(row, KindColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The page decides when these open their editors; the view must let them.
+        for (int column : {KindColumn, NumberColumn})
+            Cell(row, column)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable);
         for (int column = FirstRelayColumn; column <= LastRelayColumn; ++column) {
             Cell(row, column)->setText(QString::number(column - 1));
             Cell(row, column)->setTextAlignment(Qt::AlignCenter);

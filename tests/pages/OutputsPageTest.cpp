@@ -112,6 +112,15 @@ TEST_F(OutputsPageTest, TypesStoreTheirValuesAndLockTheirCells) {
     EXPECT_TRUE(grid.item(Row(2), 2)->data(GridDelegate::LockedRole).toBool());
     EXPECT_EQ(static_cast<GridDelegate*>(grid.itemDelegate())->EditorOf(Row(2), 4),
               GridDelegate::Editor::None);
+
+    // It looks disabled: drawn unlike the same state in an unlocked row.
+    grid.show();
+    const auto look = [this](int output) {
+        return grid.viewport()
+            ->grab(grid.visualRect(grid.model()->index(Row(output), 2)))
+            .toImage();
+    };
+    EXPECT_NE(look(2), look(3));
 }
 
 TEST_F(OutputsPageTest, CheckBoxesFlipTheirBits) {
@@ -157,6 +166,12 @@ TEST_F(OutputsPageTest, ExternalInputsShowAndStore) {
     EXPECT_EQ(window.StatusText(), kev::VersionText);
     Type(5, 7, "3");
     EXPECT_EQ(im[161], 2) << "the reset column of output 5";
+
+    im[162] = 200; // another "none", shown empty
+    page.GetOutDataBase();
+    Type(6, 7, "65");
+    Type(6, 7, "");
+    EXPECT_EQ(im[162], 255) << "an emptied cell stores 255";
 }
 
 // After a structure fill the columns follow the structure's relay codes; the

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -187,6 +189,37 @@ TEST_F(StructurePageTest, Fills) {
     for (QAction* a : page.PMFillCrossBar->actions())
         items.push_back(a->text());
     EXPECT_EQ(items, (std::vector<QString>{"С модулей ТРИЛ-7", "С ModBus", "Пусто"}));
+}
+
+// One click opens the editors for real: the list already dropped, the number
+// field taking two digits.
+TEST_F(StructurePageTest, OneClickOpensTheEditors) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.AdvOfficePager->SetActivePage(&page);
+    QApplication::processEvents();
+    const auto click = [this](int input, int column) {
+        const QRect cell = grid.visualRect(grid.model()->index(input - 1, column));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(3, Column::KindColumn);
+    auto* list = grid.findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    QTRY_VERIFY(list->view()->isVisible());
+    list->hidePopup();
+    QTRY_VERIFY(grid.findChild<QComboBox*>() == nullptr);
+    EXPECT_EQ(im[43], 2) << "a list closed without a pick writes nothing";
+
+    click(3, Column::NumberColumn);
+    QLineEdit* number = nullptr;
+    QTRY_VERIFY((number = grid.findChild<QLineEdit*>()) != nullptr);
+    number->selectAll();
+    QTest::keyClicks(number, "123");
+    EXPECT_EQ(number->text(), "12") << "two digits at most";
+    number->setText("9");
+    QTest::keyClick(number, Qt::Key_Return);
+    QTRY_COMPARE(im[43], 8); // the view commits after the key, from its event queue
+    EXPECT_EQ(Number(3), "9");
 }
 
 TEST_F(StructurePageTest, TheWheelDoesNotScroll) {
