@@ -27,7 +27,7 @@ QLineEdit* Field(QWidget* parent, const QString& caption, const QString& text, i
 // A heading check box that shows a state the user cannot change.
 QCheckBox* Heading(QGroupBox* group) {
     auto* box = new QCheckBox(group);
-    box->move(8, 0);
+    box->move(10, 0);
     box->adjustSize();
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setFocusPolicy(Qt::NoFocus);
@@ -53,28 +53,33 @@ TFMBMaster::TFMBMaster(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setWindowOpacity(0.95);
     setFixedSize(ClientWidth, ClientHeight);
 
-    ENetAddress = Field(this, "Сетевой адрес устройства", "1", 8, 6, 130);
+    ENetAddress = Field(this, "Сетевой адрес устройства", "1", 8, 6, 150);
     auto* functionLabel = new QLabel("Функция ModBus", this);
     functionLabel->move(8, 50);
     functionLabel->adjustSize();
     CBFunction = new QComboBox(this);
-    CBFunction->setGeometry(8, 66, 130, 21);
+    CBFunction->setGeometry(8, 66, 150, 21);
     for (const char* item : FunctionItems)
         CBFunction->addItem(item);
     CBFunction->setCurrentIndex(1);
     CBFunction->setAttribute(Qt::WA_TransparentForMouseEvents);
     CBFunction->setFocusPolicy(Qt::NoFocus);
-    EDataAdress = Field(this, "Начальный адрес данных", "0x0000", 150, 6, 130);
-    EDataValue = Field(this, "Количество данных", "32", 150, 50, 130);
+    EDataAdress = Field(this, "Начальный адрес данных", "0x0000", 170, 6, 140);
+    EDataValue = Field(this, "Количество данных", "32", 170, 50, 140);
 
+    // The blanks ahead of each group's caption leave room for its check box.
+    const char* const groupLook = "QGroupBox::title { subcontrol-origin: margin; left: 12px; }"
+                                  "QGroupBox { margin-top: 7px; }";
     ReceiptGroup = new QGroupBox("     Квитирование ", this);
-    ReceiptGroup->setGeometry(292, 6, 136, 81);
+    ReceiptGroup->setStyleSheet(groupLook);
+    ReceiptGroup->setGeometry(322, 2, 122, 85);
     CBReceipt = Heading(ReceiptGroup);
-    EReceiptAddr = Field(ReceiptGroup, "Адрес", "0x0000", 10, 24, 116);
+    EReceiptAddr = Field(ReceiptGroup, "Адрес", "0x0000", 10, 26, 102);
     UnsetGroup = new QGroupBox("     Сброс ", this);
-    UnsetGroup->setGeometry(436, 6, 136, 81);
+    UnsetGroup->setStyleSheet(groupLook);
+    UnsetGroup->setGeometry(452, 2, 122, 85);
     CBUnset = Heading(UnsetGroup);
-    EUnsetAddr = Field(UnsetGroup, "Адрес", "0x0001", 10, 24, 116);
+    EUnsetAddr = Field(UnsetGroup, "Адрес", "0x0001", 10, 26, 102);
 
     Button1 = new QPushButton("OK", this);
     Button1->setGeometry(ClientWidth - 2 * 84, 94, 76, 24);
