@@ -17,14 +17,18 @@ bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int p
     Close();
     if (path.empty() || baudRate <= 0)
         return false;
-    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    // TIOCEXCL does not stop root; the lock keeps a second program out.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        Close();
+    // The lock comes before anything touches the line: TIOCEXCL does not stop
+    // root, and a refused opener must leave the holder's transfer alone (no
+    // flush, no exclusive-mode change, no line settings).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         return false;
     }
+    fd_ = fd;
+    gone_ = false;
     ::ioctl(fd_, TIOCEXCL);
 
     if (!ApplyLineSettings(fd_, baudRate, stopBits, parity)) {
@@ -121,7 +125,8 @@ bool SerialPort::Read(std::uint8_t* data, std::size_t count, std::size_t& receiv
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        return false; // 0 bytes or EIO: the device went away
+        gone_ = true; // 0 bytes or EIO: the device went away
+        return false;
     }
     return true;
 }

@@ -25,6 +25,8 @@ public:
     bool Open(const std::string& path, int baudRate, int stopBits, int parity);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The last read found the device gone (an unplugged adapter, a closed line).
+    bool Gone() const { return gone_; }
     int Handle() const { return fd_; }
 
     // Drops whatever waits in either direction.
@@ -42,6 +44,7 @@ private:
 
     int fd_ = -1;
     bool kernelDrivesRts_ = false;
+    bool gone_ = false;
 };
 
 } // namespace kev

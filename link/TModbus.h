@@ -5,6 +5,7 @@
 // short status text in the sink.
 
 #include "base/Crc16.h"
+#include "link/ReplyScan.h"
 #include "link/SerialPort.h"
 
 #include <array>
@@ -84,19 +85,37 @@ public:
     // Sounds where a reply judged by its CRC was damaged.
     void SetBeep(BeepSink beep) { beep_ = std::move(beep); }
 
+    // Why the last request failed, in words for a second line under the
+    // command's message; empty after a success.
+    const std::string& LastCause() const { return lastCause_; }
+
+    struct Judge {
+        bool crc;     // a bad CRC fails the reply
+        bool beep;    // and sounds
+        bool showCrc; // the CRC goes to the status even when it is good
+    };
+
 private:
-    enum class Judge { Crc, CrcShownOnly, Nothing };
-    // Sends frame (CRC appended), keeps the pause, reads replyLength bytes and
-    // judges them.
+    // Sends frame (CRC appended), keeps the pause, finds the reply of
+    // replyLength bytes (or an exception reply) among what arrives, and judges it.
     bool Request(std::vector<std::uint8_t> frame, bool pause, int replyLength, Judge judge);
-    bool Fail(const char* status) {
-        Status(status);
+    ReplyScan ReadReply(const ExpectedReply& expected, std::vector<std::uint8_t>& got);
+    bool FailReceive(const ExpectedReply& expected, const std::vector<std::uint8_t>& got,
+                     const ReplyScan& scan, Judge judge);
+    // The cause first, then the status text (if any): the last text stays the status.
+    bool Fail(const char* status, const std::string& cause = {}) {
+        lastCause_ = cause;
+        if (!cause.empty())
+            Status(cause);
+        if (status)
+            Status(status);
         return false;
     }
 
     StatusSink status_;
     FrameTrace trace_;
     BeepSink beep_;
+    std::string lastCause_;
     std::chrono::milliseconds receiveWait_;
     SerialPort port_;
     std::vector<std::uint8_t> buffer_;

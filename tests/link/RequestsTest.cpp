@@ -108,19 +108,18 @@ TEST_F(RequestsTest, FaultyRepliesAreJudgedPerRequest) {
     struct Case {
         RequestKind kind;
         std::function<bool()> call;
-        bool judgedByCrc;
-        bool crcIgnored; // neither CRC nor beep: apply
+        bool failsOnBadCrc; // all but the identification, whose family bytes decide
+        bool beeps;         // the replies the panel's commands depend on
     };
     const std::vector<Case> cases{
         {RequestKind::ReportSlaveId, [&] { return r.link.ReportSlaveId(1, 8); }, false, false},
-        {RequestKind::PollReady, [&] { return r.link.PollReady(1); }, false, false},
-        {RequestKind::DeviceInfo, [&] { return r.link.ReadDeviceInfo(1); }, true, false},
-        {RequestKind::ReadBlock, [&] { return r.link.ReadBlock(1, 3); }, true, false},
+        {RequestKind::PollReady, [&] { return r.link.PollReady(1); }, true, false},
+        {RequestKind::DeviceInfo, [&] { return r.link.ReadDeviceInfo(1); }, true, true},
+        {RequestKind::ReadBlock, [&] { return r.link.ReadBlock(1, 3); }, true, true},
         {RequestKind::WriteBlock, [&] { return r.link.WriteBlock(1, 7, block7.data()); }, true,
-         false},
-        {RequestKind::Apply, [&] { return r.link.ApplyConfig(1); }, false, true},
-        {RequestKind::Service, [&] { return r.link.WriteServiceBlock(1, 0, service); }, true,
-         false},
+         true},
+        {RequestKind::Apply, [&] { return r.link.ApplyConfig(1); }, true, false},
+        {RequestKind::Service, [&] { return r.link.WriteServiceBlock(1, 0, service); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -135,13 +134,12 @@ TEST_F(RequestsTest, FaultyRepliesAreJudgedPerRequest) {
         r.beeps = 0;
         panel.SetPlan(FaultPlan{{{Fault::BadCrc, c.kind}}});
         const bool ok = c.call();
-        EXPECT_EQ(ok, !c.judgedByCrc);
-        EXPECT_EQ(r.beeps, c.judgedByCrc ? 1 : 0);
-        if (c.crcIgnored) {
-            EXPECT_EQ(r.status.back(), "5");
-        } else {
-            ASSERT_EQ(r.status.back().rfind("CRC: ", 0), 0u) << r.status.back();
-            EXPECT_NE(r.status.back(), "CRC: 0");
+        EXPECT_EQ(ok, !c.failsOnBadCrc);
+        EXPECT_EQ(r.beeps, c.beeps ? 1 : 0);
+        ASSERT_EQ(r.status.back().rfind("CRC: ", 0), 0u) << r.status.back();
+        EXPECT_NE(r.status.back(), "CRC: 0");
+        if (c.failsOnBadCrc) {
+            EXPECT_EQ(r.link.LastCause(), "неверная контрольная сумма ответа");
         }
     }
 }
@@ -166,20 +164,26 @@ TEST_F(RequestsTest, ABusyPollReplyIsReadWhole) {
     EXPECT_EQ(BufferBytes(0, 4), (Frame{0x01, 0x0E, 0x81, 0xE4}));
 }
 
-// A 5-byte exception form passes where 5 bytes are asked, and fails where more are.
-TEST_F(RequestsTest, ExceptionRepliesPassOnlyWhereFiveBytesAreAsked) {
+// An exception reply is a refusal whatever the request, read whole at once;
+// only the ready poll's busy answer is an answer.
+TEST_F(RequestsTest, ExceptionRepliesAreRefusals) {
     const Frame block7 = Block7();
+    const std::uint8_t service[8] = {};
     panel.SetPlan(FaultPlan{{{Fault::Refuse, RequestKind::WriteBlock},
                              {Fault::Refuse, RequestKind::Apply},
                              {Fault::Refuse, RequestKind::DeviceInfo},
-                             {Fault::Refuse, RequestKind::ReadBlock}}});
-    EXPECT_TRUE(r.link.WriteBlock(1, 7, block7.data()));
-    EXPECT_TRUE(r.link.ApplyConfig(1));
-    EXPECT_EQ(Buffer()[1], 0xC6);
-    EXPECT_FALSE(r.link.ReadDeviceInfo(1));
-    EXPECT_EQ(r.status.back(), "Сбой приема");
-    EXPECT_FALSE(r.link.ReadBlock(1, 0));
-    EXPECT_EQ(r.status.back(), "Сбой приема");
+                             {Fault::Refuse, RequestKind::ReadBlock},
+                             {Fault::Refuse, RequestKind::Service}}});
+    const std::vector<std::function<bool()>> calls{
+        [&] { return r.link.WriteBlock(1, 7, block7.data()); },
+        [&] { return r.link.ApplyConfig(1); }, [&] { return r.link.ReadDeviceInfo(1); },
+        [&] { return r.link.ReadBlock(1, 0); },
+        [&] { return r.link.WriteServiceBlock(1, 0, service); }};
+    for (const auto& call : calls) {
+        EXPECT_FALSE(call());
+        EXPECT_EQ(r.link.LastCause(), "отказ панели, код исключения 01");
+        EXPECT_EQ(Buffer()[1] & 0x80, 0x80);
+    }
 }
 
 TEST_F(RequestsTest, OnlyServiceBlockZeroIsEverSent) {
