@@ -9,7 +9,14 @@ namespace kev {
 
 class UserError : public std::runtime_error {
 public:
-    explicit UserError(const std::string& message) : std::runtime_error(message) {}
+    // detail: what caused it, where known (no reply, a bad CRC, a refusal, the
+    // block it concerned), for a second line under the message.
+    explicit UserError(const std::string& message, std::string detail = {})
+        : std::runtime_error(message), detail_(std::move(detail)) {}
+    const std::string& Detail() const { return detail_; }
+
+private:
+    std::string detail_;
 };
 
 class SilentAbort : public std::exception {

@@ -122,6 +122,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return ExitUsage;
     } catch (const SilentAbort&) {
         return ExitFailed;
+    } catch (const UserError& e) {
+        err << WithFullStop(e.what()) << "\n";
+        if (!e.Detail().empty())
+            err << "Причина: " << e.Detail() << "\n";
+        return ExitFailed;
     } catch (const std::exception& e) {
         err << WithFullStop(e.what()) << "\n";
         return ExitFailed;

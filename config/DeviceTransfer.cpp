@@ -14,6 +14,12 @@ constexpr std::uint8_t ApplyNotStarted = 1;
 
 const char* const IoError = "Ошибка I/O";
 
+// What the link knows of a failure, and the block it concerned.
+std::string CauseAt(const TModbus& link, int block) {
+    const std::string cause = link.LastCause().empty() ? "нет ответа" : link.LastCause();
+    return cause + ", блок " + std::to_string(block);
+}
+
 // The transfer set in order, each block after the block pause.
 void ForEachTransferBlock(bool namurMode, const Progress& progress,
                           const std::function<void(int block)>& transfer) {
@@ -48,7 +54,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
     ForEachTransferBlock(namurMode, progress, [&](int k) {
         if (!link.ReadBlock(address, k)) {
             link.Status("Block: " + std::to_string(k));
-            throw UserError(IoError);
+            throw UserError(IoError, CauseAt(link, k));
         }
         const ConfigBlock& b = BlockTable[k];
         std::copy_n(link.Buffer().begin() + rtu::BlockDataOffset, b.length,
@@ -64,10 +70,12 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
     ForEachTransferBlock(namurMode, progress, [&](int k) {
         if (!link.WriteBlock(address, k, image.data() + BlockTable[k].offset)) {
             link.Status(std::to_string(k));
-            throw UserError(IoError);
+            throw UserError(IoError, CauseAt(link, k));
         }
         if (!WaitUntilReady(link, address, ReadyPollPause, ReadyPollLimit))
-            throw UserError(IoError);
+            throw UserError(IoError, "панель не готова после записи (" +
+                                         std::to_string(ReadyPollLimit) + " опросов), блок " +
+                                         std::to_string(k));
     });
 }
 
@@ -77,7 +85,7 @@ void ApplyConfiguration(PanelConnection& panel, int address) {
     TModbus& link = panel.Link();
     // Without an answer the panel may not have applied anything: that is a failure.
     if (!link.ApplyConfig(address))
-        throw UserError(IoError);
+        throw UserError(IoError, link.LastCause());
     if (link.Buffer()[rtu::ApplyAnswerOffset] == ApplyNotStarted)
         throw UserError("Программирование не запускалось");
 }

@@ -17,13 +17,14 @@ namespace {
 const char* const ExchangeError = "AA: Ошибка I/O - ОБМЕН";
 const char* const TimeoutError = "BB: Ошибка I/O - ТАЙМАУТ";
 
-// Waits for the panel to take what was written, then has it apply it; the
-// apply's answer is not examined.
+// Waits for the panel to take what was written, then has it apply it. An
+// apply refused, unanswered or damaged is a failure, as a plain apply's is.
 void WaitAndApply(TModbus& link, int address) {
     if (!transfer::WaitUntilReady(link, address, ServicePollPause, ServicePollLimit))
-        throw UserError(TimeoutError);
+        throw UserError(TimeoutError, link.LastCause());
     std::this_thread::sleep_for(ServicePollPause);
-    link.ApplyConfig(address);
+    if (!link.ApplyConfig(address))
+        throw UserError("Ошибка I/O", link.LastCause());
 }
 
 int DigitValue(char c, int base) {
@@ -45,7 +46,7 @@ DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address) {
     std::this_thread::sleep_for(InfoPause);
     TModbus& link = panel.Link();
     if (!link.ReadDeviceInfo(address))
-        throw UserError("Ошибка I/O");
+        throw UserError("Ошибка I/O", link.LastCause());
     info.firmwareMajor = link.Buffer()[FirmwareMajorOffset];
     info.firmwareMinor = link.Buffer()[FirmwareMinorOffset];
     info.board = link.Buffer()[BoardTypeOffset];
@@ -76,7 +77,7 @@ void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode) 
     serviceBlock[0] = boardCode;
     TModbus& link = panel.Link();
     if (!link.WriteServiceBlock(address, 0, serviceBlock))
-        throw UserError(ExchangeError);
+        throw UserError(ExchangeError, link.LastCause());
     WaitAndApply(link, address);
 }
 
@@ -84,7 +85,7 @@ std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
     panel.Connect(true);
     TModbus& link = panel.Link();
     if (!link.ReadBlock(address, NamurBlock))
-        throw UserError(ExchangeError);
+        throw UserError(ExchangeError, link.LastCause());
     std::uint32_t marks = 0;
     for (int i = 3; i >= 0; --i)
         marks = (marks << 8) | link.Buffer()[rtu::BlockDataOffset + i];
@@ -144,7 +145,7 @@ void WriteNamurMarks(PanelConnection& panel, int address, const std::string& tex
         static_cast<std::uint8_t>(marks >> 16), static_cast<std::uint8_t>(marks >> 24)};
     panel.Connect(false);
     if (!link.WriteBlock(address, NamurBlock, block))
-        throw UserError(ExchangeError);
+        throw UserError(ExchangeError, link.LastCause());
     WaitAndApply(link, address);
 }
 

@@ -33,7 +33,7 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     if (!link.ReportSlaveId(address, IdentificationReplyLength))
-        throw UserError(silent);
+        throw UserError(silent, link.LastCause());
     // The CRC of the identification is not judged: the family bytes decide.
     const auto& reply = link.Buffer();
     int family = -1;
@@ -46,7 +46,7 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
 
     std::this_thread::sleep_for(PauseBeforeDeviceInfo);
     if (!link.ReadDeviceInfo(address))
-        throw UserError(silent);
+        throw UserError(silent, link.LastCause());
     const int major = link.Buffer()[FirmwareMajorOffset];
     const int minor = link.Buffer()[FirmwareMinorOffset];
     if (checkVersion && (major != RequiredFirmwareMajor || minor != RequiredFirmwareMinor))

@@ -154,7 +154,9 @@ TEST_F(KevcfgDeviceTest, FailuresPrintTheWindowsMessage) {
     const std::string port = panel->server.PortName();
     Result r = Kevcfg({"info"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Устройство № 1  (" + port + ")  не отвечает на запросы.\n");
+    EXPECT_EQ(r.err,
+              "Устройство № 1  (" + port + ")  не отвечает на запросы.\nПричина: нет ответа\n")
+        << "the window's message, then the cause";
 
     r = Raw({"info", "--port", "/dev/ttyKEV-none", "--address", "7"});
     EXPECT_EQ(r.code, 1);
