@@ -27,6 +27,9 @@ constexpr std::size_t VersionOffset = 0;
 constexpr std::size_t SavedAtOffset = 4; // days since 30.12.1899, local time
 constexpr std::size_t FamilyOffset = 12;
 
+const char* const NotARegularFile = "Это не обычный файл";
+const char* const CannotCreate = "Не удается создать файл";
+
 const char* const VersionMismatch = "Несоответствие версии файла и программатора, файл v";
 const char* const Damaged = "Файл конфигурации поврежден";
 
@@ -65,6 +68,11 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -100,7 +108,8 @@ OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const Imp
 
 OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask) {
     const char* const cannotOpen = "Не удается открыть файл";
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a FIFO or a device must be refused, not waited on.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         throw UserError(SystemError(cannotOpen, path, errno));
     struct stat st {};
@@ -108,6 +117,8 @@ OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask) {
         throw UserError(SystemError(cannotOpen, path, errno));
     if (S_ISDIR(st.st_mode))
         throw UserError(SystemError(cannotOpen, path, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw UserError(std::string(cannotOpen) + " \"" + path + "\". " + NotARegularFile);
 
     // Bytes after the image are ignored; one more is read only to know the file is longer.
     std::vector<std::uint8_t> bytes(FileSize + 1);
@@ -123,7 +134,7 @@ OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask) {
         got += static_cast<std::size_t>(n);
     }
     // The size tests look at the file's real size, as a longer file is not short.
-    const std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : got;
+    const auto size = static_cast<std::size_t>(st.st_size);
     return ParseConfigFile(bytes.data(), std::min(size, got), ask);
 }
 
@@ -152,24 +163,69 @@ double SavedAtNow(std::chrono::system_clock::time_point now) {
     return double(days) + dayMs / 86'400'000.0;
 }
 
-void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const char* const cannotCreate = "Не удается создать файл";
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Write through a link to the file it names, not over the link itself.
-    fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : fs::path(path);
-    if (ec)
-        target = path;
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-
-    Fd fd(::mkstemp(tmpl.data()));
-    if (fd.get() < 0)
-        throw UserError(SystemError(cannotCreate, path, errno));
-    auto fail = [&](int err) {
-        ::unlink(tmpl.c_str());
-        throw UserError(SystemError(cannotCreate, path, err));
+std::string WritableTarget(const std::string& path) {
+    const auto refuse = [&path](const std::string& why) {
+        return UserError(std::string(CannotCreate) + " \"" + path + "\". " + why);
     };
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT)
+            return path; // a new file
+        throw UserError(SystemError(CannotCreate, path, errno));
+    }
+    std::string target = path;
+    struct stat st = link;
+    if (S_ISLNK(link.st_mode)) {
+        // Write through a link to the file it names, not over the link itself.
+        if (::stat(path.c_str(), &st) != 0)
+            throw refuse(errno == ENOENT ? "Ссылка указывает на несуществующий файл"
+                                         : std::strerror(errno));
+        std::error_code ec;
+        target = std::filesystem::canonical(path, ec).string();
+        if (ec)
+            throw UserError(SystemError(CannotCreate, path, ec.value()));
+    }
+    if (S_ISDIR(st.st_mode))
+        throw UserError(SystemError(CannotCreate, path, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw refuse(NotARegularFile);
+    return target;
+}
+
+namespace {
+
+// An unnamed file in dir, or -1 where the file system has none.
+int UnnamedFile(const std::filesystem::path& dir, mode_t mode) {
+#ifdef O_TMPFILE
+    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)dir;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// A name beside the target that nothing uses yet.
+std::string FreeNameBeside(const std::filesystem::path& target) {
+    const std::filesystem::path dir =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string name =
+            (dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(attempt)))
+                .string();
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    namespace fs = std::filesystem;
+    const fs::path target = WritableTarget(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};
@@ -181,6 +237,22 @@ void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+
+    // Written unnamed, the new content gets a name only just before it replaces
+    // the old file: a save killed on the way leaves nothing behind.
+    Fd fd(UnnamedFile(dir, mode));
+    std::string tmpl;
+    if (fd.get() < 0) {
+        tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+        fd.reset(::mkstemp(tmpl.data()));
+        if (fd.get() < 0)
+            throw UserError(SystemError(CannotCreate, path, errno));
+    }
+    auto fail = [&](int err) {
+        if (!tmpl.empty())
+            ::unlink(tmpl.c_str());
+        throw UserError(SystemError(CannotCreate, path, err));
+    };
     if (::fchmod(fd.get(), mode) != 0)
         fail(errno);
 
@@ -195,6 +267,15 @@ void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
     }
     if (::fsync(fd.get()) != 0)
         fail(errno);
+    if (tmpl.empty()) {
+        tmpl = FreeNameBeside(target);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmpl.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const int err = errno;
+            tmpl.clear();
+            fail(err);
+        }
+    }
     if (::close(fd.release()) != 0)
         fail(errno);
     if (::rename(tmpl.c_str(), target.c_str()) != 0)

@@ -39,6 +39,11 @@ FileBytes BuildConfigFile(const ConfigImage& image, std::int32_t family, double 
 // Local date and time as a day count since 30 December 1899, millisecond resolution.
 double SavedAtNow(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
+// The file a save to path writes: path itself, or the regular file a link
+// names. Anything else (a FIFO, a device, a folder, a link to nothing) is
+// refused with UserError, before anything is written or read from a panel.
+std::string WritableTarget(const std::string& path);
+
 // Replaces path only once the new content is safely on disk: the old file
 // survives any failure. Raises UserError naming the file.
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);

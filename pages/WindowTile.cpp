@@ -47,5 +47,14 @@ void WindowTile::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WindowTile::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu takes the mouse: a left button still held is released over it,
+    // never here, so the tile stops looking pressed now.
+    pressed_ = false;
+    update();
     emit MenuWanted(this, event->globalPos());
+}
+
+void WindowTile::hideEvent(QHideEvent* event) {
+    pressed_ = false;
+    QWidget::hideEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -77,6 +78,13 @@ TEST_F(SignallingPageTest, LeftClicksCycleTheKinds) {
     QTest::mousePress(Tile(6), Qt::LeftButton);
     EXPECT_TRUE(Tile(6)->Pressed()) << "looks pressed while held";
     QTest::mouseRelease(Tile(6), Qt::LeftButton);
+    EXPECT_FALSE(Tile(6)->Pressed());
+    // A right click while the left button is held opens the menu, which takes the release.
+    QTest::mousePress(Tile(6), Qt::LeftButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                           Tile(6)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Tile(6), &menu);
+    page.PMSetDispSettings->hide();
     EXPECT_FALSE(Tile(6)->Pressed());
 
     im[112] = 4;
