@@ -120,6 +120,8 @@ int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
     const std::string output = a.Value("--output");
     if (output.empty())
         throw UsageError("нужен параметр --output FILE");
+    // A FIFO, a device or a link to nothing is refused before the panel is read.
+    file::WritableTarget(output);
     Session s(a, err, o);
     Workspace ws;
     NewConfiguration(ws);

@@ -55,34 +55,68 @@ const FaultRule* Panel::RuleFor(RequestKind kind, int block) const {
 }
 
 std::optional<Frame> Panel::Answer(const Frame& request) {
+    const Response response = Respond(request);
+    if (response.pieces.empty())
+        return std::nullopt;
+    Frame whole;
+    for (const Frame& piece : response.pieces)
+        whole.insert(whole.end(), piece.begin(), piece.end());
+    return whole;
+}
+
+Response Panel::Respond(const Frame& request) {
     received_.push_back(request);
     if (state_.silent)
-        return std::nullopt;
+        return {};
     const int block = BlockOf(request);
+    if (plan_.hangUpAtBlock >= 0 && block == plan_.hangUpAtBlock) {
+        state_.silent = true;
+        return {{}, {}, true};
+    }
     if (plan_.silentFromBlock >= 0 && block >= plan_.silentFromBlock) {
         state_.silent = true;
-        return std::nullopt;
+        return {};
     }
     RequestKind kind{};
     std::optional<Frame> reply = Reply(request, kind);
     if (!reply)
-        return std::nullopt;
-    if (const FaultRule* rule = RuleFor(kind, IsBlock(block) ? block : -1)) {
-        switch (rule->fault) {
-        case Fault::NoReply:
-            return std::nullopt;
-        case Fault::CutShort:
-            reply->pop_back();
-            break;
-        case Fault::BadCrc:
-            reply->back() ^= 0xFF;
-            break;
-        case Fault::Refuse:
-            return WithCrc(
-                {request[0], static_cast<std::uint8_t>(request[1] | rtu::ExceptionBit), 0x01});
-        }
+        return {};
+    const FaultRule* rule = RuleFor(kind, IsBlock(block) ? block : -1);
+    if (!rule)
+        return {{*reply}};
+    switch (rule->fault) {
+    case Fault::NoReply:
+        return {};
+    case Fault::CutShort:
+        reply->pop_back();
+        return {{*reply}};
+    case Fault::BadCrc:
+        reply->back() ^= 0xFF;
+        return {{*reply}};
+    case Fault::Refuse:
+        return {{WithCrc({request[0], static_cast<std::uint8_t>(request[1] | rtu::ExceptionBit),
+                          rule->exceptionCode})}};
+    case Fault::OtherAddress: {
+        Frame other(reply->begin(), reply->end() - 2);
+        other[0] = static_cast<std::uint8_t>(other[0] + 1);
+        return {{WithCrc(std::move(other))}};
     }
-    return reply;
+    case Fault::StrayBytes:
+        if (rule->gap.count() == 0) {
+            Frame noisy = StrayNoise;
+            noisy.insert(noisy.end(), reply->begin(), reply->end());
+            return {{noisy}};
+        }
+        return {{StrayNoise, *reply}, rule->gap};
+    case Fault::Split: {
+        const std::size_t third = std::max<std::size_t>(1, reply->size() / 3);
+        return {{Frame(reply->begin(), reply->begin() + third),
+                 Frame(reply->begin() + third, reply->begin() + 2 * third),
+                 Frame(reply->begin() + 2 * third, reply->end())},
+                rule->gap};
+    }
+    }
+    return {{*reply}};
 }
 
 std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {

@@ -7,6 +7,7 @@
 #include "link/TModbus.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,17 +31,25 @@ enum class RequestKind {
 std::optional<RequestKind> RequestKindOf(const std::string& name);
 
 enum class Fault {
-    NoReply,  // the request goes unanswered
-    CutShort, // the reply loses its last byte
-    BadCrc,   // the reply's CRC is damaged
-    Refuse,   // a Modbus exception reply (function | 0x80, code 01) instead
+    NoReply,      // the request goes unanswered
+    CutShort,     // the reply loses its last byte
+    BadCrc,       // the reply's CRC is damaged
+    Refuse,       // a Modbus exception reply (function | 0x80, the rule's code) instead
+    OtherAddress, // the reply carries another slave's address
+    StrayBytes,   // noise on the line before the reply, after the rule's gap or at once
+    Split,        // the reply arrives in three pieces, the rule's gap between them
 };
 
 struct FaultRule {
     Fault fault;
     RequestKind kind;
     int block = -1; // for block reads and writes: -1 any block
+    std::uint8_t exceptionCode = 0x01;
+    std::chrono::milliseconds gap{0};
 };
+
+// The bytes StrayBytes puts before a reply.
+inline const std::vector<std::uint8_t> StrayNoise{0xFF, 0x00, 0xA5};
 
 struct FaultPlan {
     std::vector<FaultRule> rules;
@@ -48,6 +57,16 @@ struct FaultPlan {
     int silentFromBlock = -1;
     // Ready polls answered "busy" (exception 0x8E) after each write; -1 for ever.
     int busyPolls = 0;
+    // The first request for this block closes the line, as an unplugged adapter does.
+    int hangUpAtBlock = -1;
+};
+
+// What goes back on the line for one request: pieces with a gap between them,
+// nothing, or the line closing.
+struct Response {
+    std::vector<Frame> pieces;
+    std::chrono::milliseconds gap{0};
+    bool hangUp = false;
 };
 
 struct PanelState {
@@ -69,7 +88,9 @@ class Panel {
 public:
     Panel(PanelState state = {}, FaultPlan plan = {});
 
-    // The reply to one whole request frame, or nothing when the panel stays silent.
+    // What the panel sends back for one whole request frame.
+    Response Respond(const Frame& request);
+    // The reply's bytes in one frame, or nothing when the panel stays silent.
     std::optional<Frame> Answer(const Frame& request);
 
     PanelState& State() { return state_; }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kev::sim {
@@ -72,6 +73,10 @@ void PtyServer::Stop() {
 void PtyServer::Serve() {
     std::uint8_t chunk[512];
     while (!stop_) {
+        if (master_ < 0) { // hung up: nothing more to serve
+            ::poll(nullptr, 0, SilenceMs);
+            continue;
+        }
         pollfd p{master_, POLLIN, 0};
         const int ready = ::poll(&p, 1, SilenceMs);
         if (ready == 0) {
@@ -90,22 +95,40 @@ void PtyServer::Serve() {
     }
 }
 
+void PtyServer::HangUp() {
+    for (int* fd : {&slave_, &master_})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
 void PtyServer::Reply(const Frame& frame) {
     if (log_)
         log_("<- " + HexBytes(frame));
-    std::optional<Frame> reply;
+    Response response;
     {
         std::lock_guard lock(mutex_);
-        reply = panel_.Answer(frame);
+        response = panel_.Respond(frame);
     }
-    if (!reply) {
+    if (response.hangUp) {
+        if (log_)
+            log_("   (the line closes)");
+        HangUp();
+        return;
+    }
+    if (response.pieces.empty()) {
         if (log_)
             log_("   (no reply)");
         return;
     }
-    if (log_)
-        log_("-> " + HexBytes(*reply));
-    WriteAll(master_, *reply);
+    for (std::size_t i = 0; i < response.pieces.size(); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(response.gap);
+        if (log_)
+            log_("-> " + HexBytes(response.pieces[i]));
+        WriteAll(master_, response.pieces[i]);
+    }
 }
 
 } // namespace kev::sim

@@ -40,6 +40,8 @@ public:
 private:
     void Serve();
     void Reply(const Frame& frame);
+    // Closes the terminal: the tool's side reads as an unplugged adapter.
+    void HangUp();
 
     Panel panel_;
     Log log_;

@@ -25,6 +25,11 @@ const char* const SimUsage =
     "  --cut-short KIND[:B]   отвечать без последнего байта\n"
     "  --bad-crc KIND[:B]     отвечать с испорченной CRC\n"
     "  --refuse KIND[:B]      отвечать исключением Modbus (код 01)\n"
+    "  --other-address KIND[:B]  отвечать с адресом другого устройства\n"
+    "  --stray KIND[:B]       посылать перед ответом посторонние байты\n"
+    "  --split KIND[:B]       посылать ответ тремя частями\n"
+    "  --gap MS               пауза перед ответом после посторонних байтов и между частями (0)\n"
+    "  --hang-up-at B         закрыть линию на первом запросе блока B\n"
     "  --silent-from B        замолчать с первого запроса блока B\n"
     "  -v                     каждый кадр в шестнадцатеричном виде в stderr\n"
     "\n"
@@ -75,6 +80,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     o.state.image = FactoryImage();
     bool familyGiven = false;
     std::string imageFile;
+    std::chrono::milliseconds gap{0};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -118,12 +124,24 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.plan.rules.push_back(Rule(Fault::BadCrc, arg, value));
         } else if (arg == "--refuse") {
             o.plan.rules.push_back(Rule(Fault::Refuse, arg, value));
+        } else if (arg == "--other-address") {
+            o.plan.rules.push_back(Rule(Fault::OtherAddress, arg, value));
+        } else if (arg == "--stray") {
+            o.plan.rules.push_back(Rule(Fault::StrayBytes, arg, value));
+        } else if (arg == "--split") {
+            o.plan.rules.push_back(Rule(Fault::Split, arg, value));
+        } else if (arg == "--gap") {
+            gap = std::chrono::milliseconds(Number(arg, value, 0, 5000));
+        } else if (arg == "--hang-up-at") {
+            o.plan.hangUpAtBlock = Number(arg, value, 0, BlockCount - 1);
         } else if (arg == "--silent-from") {
             o.plan.silentFromBlock = Number(arg, value, 0, BlockCount - 1);
         } else {
             throw SimUsageError("неизвестный параметр «" + arg + "»");
         }
     }
+    for (FaultRule& rule : o.plan.rules)
+        rule.gap = gap;
     if (!imageFile.empty()) {
         const file::OpenedFile opened = file::ReadConfigFile(imageFile, [] { return true; });
         o.state.image = opened.image;
