@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace kev;
 using kev::sim::Fault;
@@ -188,4 +189,17 @@ TEST_F(KevcfgDeviceTest, BadLinkOptionsAreUsageErrors) {
     EXPECT_EQ(Raw({"info"}).code, 2) << "--port is required";
     EXPECT_EQ(Kevcfg({"read"}).code, 2) << "--output is required";
     EXPECT_TRUE(panel->Received().empty());
+}
+
+// A destination that cannot become the file is refused before the panel is read.
+TEST_F(KevcfgDeviceTest, ABadOutputIsRefusedBeforeThePanelIsRead) {
+    Start();
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    for (const std::string& output : {Path("fifo"), std::string("/dev/null")}) {
+        const Result r = Kevcfg({"read", "--output", output});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "Не удается создать файл \"" + output + "\". Это не обычный файл.\n");
+    }
+    EXPECT_TRUE(panel->Received().empty());
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -155,4 +156,48 @@ TEST_F(KevcfgTest, PortsListsWhatTheWindowOffers) {
     EXPECT_EQ(r.out, expected);
     EXPECT_NE(r.out.find("pts/77\n"), std::string::npos);
     EXPECT_EQ(Kevcfg({"ports", "extra"}).code, 2);
+}
+
+// Files are written only as regular files, and read only from them, without
+// blocking on a FIFO or a device; a link to a regular file is written through.
+TEST_F(KevcfgTest, OnlyRegularFilesAreWrittenOrRead) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    fs::create_directory(Path("folder"));
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+    const struct {
+        std::string path;
+        std::string why;
+    } refused[] = {{Path("fifo"), "Это не обычный файл."},
+                   {"/dev/null", "Это не обычный файл."},
+                   {Path("dangling"), "Ссылка указывает на несуществующий файл."},
+                   {Path("folder"), ""}};
+    for (const auto& r : refused) {
+        const Result written = Kevcfg({"new", "--output", r.path});
+        EXPECT_EQ(written.code, 1) << r.path;
+        EXPECT_EQ(written.err.rfind("Не удается создать файл \"" + r.path + "\".", 0), 0u)
+            << written.err;
+        EXPECT_NE(written.err.find(r.why), std::string::npos) << written.err;
+    }
+    EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo) << "the FIFO is still one";
+    EXPECT_TRUE(fs::is_symlink(Path("dangling")));
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+
+    for (const char* command : {"check", "show"}) {
+        const Result read = Kevcfg({command, Path("fifo")});
+        EXPECT_EQ(read.code, 1) << command;
+        EXPECT_EQ(read.err,
+                  "Не удается открыть файл \"" + Path("fifo") + "\". Это не обычный файл.\n");
+    }
+
+    ASSERT_EQ(Kevcfg({"new", "--output", Path("real.cfg")}).code, 0);
+    fs::create_symlink(Path("real.cfg"), Path("link.cfg"));
+    ASSERT_EQ(Kevcfg({"new", "--output", Path("link.cfg")}).code, 0);
+    EXPECT_TRUE(fs::is_symlink(Path("link.cfg"))) << "written through the link";
+    // Nothing but the files made here: no temporary file left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"dangling", "fifo", "folder", "link.cfg", "real.cfg"}));
 }
