@@ -1,6 +1,7 @@
 #include "app/DeviceExchange.h"
 
 #include "app/Dialogs.h"
+#include "base/UserError.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -52,7 +53,9 @@ bool DeviceExchange::Run(Guard guard, const std::function<void()>& body,
     if (idle)
         *idle = true;
 
-    if (outcome.error)
+    if (outcome.error) {
+        Shown(QString::fromStdString(kev::WithFullStop(*outcome.error)));
         ShowError(dialogs_, errorCaption_(), *outcome.error);
+    }
     return outcome.finished;
 }

@@ -24,6 +24,8 @@ public:
 
     bool ReadIdle = true;
     bool WriteIdle = true;
+    // Sees every message the frame shows, for the exchange log.
+    std::function<void(const QString&)> Shown = [](const QString&) {};
 
 private:
     bool* FlagOf(Guard guard);

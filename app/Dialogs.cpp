@@ -77,3 +77,12 @@ QString QtDialogs::SaveFileName(const QString& suggestedName) {
         dialog.selectFile(suggestedName);
     return RunFileDialog(dialog);
 }
+
+QString QtDialogs::SaveLogFileName() {
+    QFileDialog dialog(parent_, "Сохранить журнал");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({"Текстовые файлы (*.txt)", "Все файлы (*.*)"});
+    dialog.setDefaultSuffix("txt");
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}

@@ -25,6 +25,8 @@ public:
     virtual QString OpenFileName() = 0;
     // Opens with suggestedName; asks before overwriting an existing file.
     virtual QString SaveFileName(const QString& suggestedName) = 0;
+    // The file the exchange log is saved to, a text file.
+    virtual QString SaveLogFileName() = 0;
 };
 
 // The application's error box: error icon, OK, and the full-stop rule.
@@ -49,6 +51,7 @@ public:
     void Tell(const QString& caption, const QString& text, Icon icon) override;
     QString OpenFileName() override;
     QString SaveFileName(const QString& suggestedName) override;
+    QString SaveLogFileName() override;
 
 private:
     QWidget* parent_;

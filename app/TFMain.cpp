@@ -1,6 +1,7 @@
 #include "app/TFMain.h"
 
 #include "app/Dialogs.h"
+#include "app/ExchangeLogWindow.h"
 #include "app/SidePager.h"
 #include "app/TFMBParam.h"
 #include "app/TabIcons.h"
@@ -96,6 +97,7 @@ TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget
 TFMain::~TFMain() {
     link_.SetStatus({});
     link_.SetBeep({});
+    link_.SetTrace({});
 }
 
 void TFMain::BuildPages() {
@@ -212,7 +214,9 @@ void TFMain::BuildMenu() {
     config->addSeparator();
     NNew = config->addAction("Новая");
 
-    NLink = bar->addAction("Связь");
+    QMenu* link = bar->addMenu("Связь");
+    NLink = link->addAction("Параметры связи...");
+    NLog = link->addAction("Журнал обмена...");
     N20 = bar->addAction("Инфо");
     N20->setObjectName("N20");
 
@@ -222,6 +226,10 @@ void TFMain::BuildMenu() {
     connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
     connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
     connect(NLink, &QAction::triggered, this, [this] { SBMBusParametersClick(); });
+    connect(NLog, &QAction::triggered, this, [this] {
+        LogWindow->show();
+        LogWindow->raise();
+    });
 }
 
 void TFMain::FormCreate() {
@@ -240,7 +248,12 @@ void TFMain::FormCreate() {
 
     link_.SetStatus([this](const std::string& text) {
         AdvOfficePage1->L4->setText(QString::fromStdString(text));
+        Log.Status(QString::fromStdString(text));
     });
+    link_.SetTrace(
+        [this](bool sent, std::span<const std::uint8_t> frame) { Log.Frame(sent, frame); });
+    Exchange.Shown = [this](const QString& message) { Log.Message(message); };
+    LogWindow = new ExchangeLogWindow(Log, dialogs_, this);
     link_.SetBeep([] { QApplication::beep(); });
     FMBParam = new TFMBParam(link_, EDeviceAddr, this);
     ConnectDeviceCommands();
@@ -326,6 +339,13 @@ QString TFMain::ApplicationTitle() const {
 
 void TFMain::SetStatusText(const QString& text) {
     statusLine_->setText(text);
+    emit StatusChanged(text);
+}
+
+void TFMain::ShowProgress(const QString& text) {
+    lastProgress_ = text;
+    SetStatusText(text);
+    statusLine_->repaint();
 }
 
 QString TFMain::StatusText() const {

@@ -4,6 +4,7 @@
 // its companions live in the Workspace it is given.
 
 #include "app/DeviceExchange.h"
+#include "app/ExchangeLog.h"
 #include "config/Workspace.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 class Dialogs;
 class DevicePage;
+class ExchangeLogWindow;
 class ExternalNetPage;
 class HiddenInputsPage;
 class InputsPage;
@@ -69,8 +71,12 @@ public:
     QString ApplicationTitle() const;
     void SetStatusText(const QString& text);
     QString StatusText() const;
+    // A device command's progress: shown and painted at once, without letting
+    // any input through while the exchange blocks.
+    void ShowProgress(const QString& text);
 
     DeviceExchange Exchange;
+    ExchangeLog Log;
 
     // Toolbar
     QToolButton* SBNewConfig;
@@ -94,9 +100,11 @@ public:
     QAction* N9;    // "Записать"
     QAction* N10;   // "Применить"
     QAction* N20;   // "Инфо"
-    QAction* NLink; // "Связь"
+    QAction* NLink; // "Параметры связи..." in "Связь"
+    QAction* NLog;  // "Журнал обмена..." in "Связь"
 
     TFMBParam* FMBParam; // the connection pop-up
+    ExchangeLogWindow* LogWindow;
 
     // Pages, in tab order
     SidePager* AdvOfficePager;
@@ -111,6 +119,10 @@ public:
     ExternalNetPage* AdvOfficePage8;
 
     QCheckBox* CBNamurMode;
+
+signals:
+    // Every text the status line takes, in order.
+    void StatusChanged(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +144,9 @@ private:
     void ConnectDeviceCommands();
     // The slave address in the toolbar field, read once at the start of a command.
     int SlaveAddress() const;
+    // The clean-up of a device command: closes the link and takes a progress
+    // text off the status line (a read's own text stays).
+    void FinishExchange(const QString& statusBefore);
 
     kev::Workspace& ws_;
     kev::TModbus& link_;
@@ -142,4 +157,5 @@ private:
     QLabel* statusLine_;
     bool centred_ = false;
     QString saveDialogName_; // the save dialog opens with the name last given to it
+    QString lastProgress_;
 };

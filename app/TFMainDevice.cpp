@@ -44,19 +44,45 @@ void TFMain::ConnectDeviceCommands() {
             [this, system] { BWriteNamurClick(system->BWriteNamur); });
 }
 
+void TFMain::FinishExchange(const QString& statusBefore) {
+    FMBParam->Disconnect();
+    if (!lastProgress_.isEmpty() && StatusText() == lastProgress_)
+        SetStatusText(statusBefore);
+    lastProgress_.clear();
+}
+
+namespace {
+
+QString ServiceStageText(const QString& command, kev::service::Stage stage) {
+    switch (stage) {
+    case kev::service::Stage::Writing:
+        return command + ": запись";
+    case kev::service::Stage::WaitingReady:
+        return command + ": ожидание готовности";
+    case kev::service::Stage::Applying:
+        return command + ": применение";
+    }
+    return command;
+}
+
+} // namespace
+
 int TFMain::SlaveAddress() const {
     return kev::LeadingInteger(EDeviceAddr->text().toStdString());
 }
 
 void TFMain::ReadDataFromDevice(QObject*) {
     const int address = SlaveAddress();
+    const QString before = StatusText();
     Exchange.Run(
         Guard::Read,
         [this, address] {
             kev::transfer::ReadResult read;
             try {
-                read =
-                    kev::transfer::ReadConfiguration(*FMBParam, address, ws_.NamurMode, ws_.image);
+                read = kev::transfer::ReadConfiguration(
+                    *FMBParam, address, ws_.NamurMode, ws_.image, [this](int at, int count, int) {
+                        ShowProgress(QString("Чтение: блок %1 из %2").arg(at).arg(count));
+                    });
             } catch (const kev::transfer::UndefinedBoard&) {
                 // The board type must be set first, on the service page.
                 AdvOfficePager->SetTabVisible(AdvOfficePage1, true);
@@ -70,7 +96,7 @@ void TFMain::ReadDataFromDevice(QObject*) {
             SetTitle(QString("[Readed] - ") + kev::AppTitle);
             ws_.FileNameKnown = false;
         },
-        [this] { FMBParam->Disconnect(); });
+        [this, before] { FinishExchange(before); });
 }
 
 void TFMain::WriteDataToDevice(QObject*) {
@@ -81,13 +107,21 @@ void TFMain::WriteDataToDevice(QObject*) {
         return;
     SetPages();
     const int address = SlaveAddress();
+    const QString before = StatusText();
     Exchange.Run(
         Guard::Write,
         [this, address] {
-            kev::transfer::WriteConfiguration(*FMBParam, address, ws_.NamurMode, ws_.image);
+            QString block;
+            kev::transfer::WriteConfiguration(
+                *FMBParam, address, ws_.NamurMode, ws_.image,
+                [this, &block](int at, int count, int) {
+                    block = QString("Запись: блок %1 из %2").arg(at).arg(count);
+                    ShowProgress(block);
+                },
+                [this, &block] { ShowProgress(block + ", ожидание готовности"); });
             SetTitle(kev::AppTitle);
         },
-        [this] { FMBParam->Disconnect(); });
+        [this, before] { FinishExchange(before); });
 }
 
 void TFMain::SBApplyConfigClick(QObject*) {
@@ -112,6 +146,7 @@ void TFMain::N20Click(QObject*) {
 void TFMain::Button2Click(QObject*) {
     const int address = SlaveAddress();
     const int variant = AdvOfficePage1->CBPCBVariant->currentIndex();
+    const QString before = StatusText();
     Exchange.Run(
         Guard::None,
         [this, address, variant] {
@@ -119,9 +154,11 @@ void TFMain::Button2Click(QObject*) {
             const std::uint8_t code = variant >= 0 && variant < static_cast<int>(variants.size())
                                           ? variants[static_cast<std::size_t>(variant)].code
                                           : variants.front().code;
-            kev::service::ActivateBoard(*FMBParam, address, code);
+            kev::service::ActivateBoard(*FMBParam, address, code, [this](kev::service::Stage s) {
+                ShowProgress(ServiceStageText("Активация", s));
+            });
         },
-        [this] { FMBParam->Disconnect(); });
+        [this, before] { FinishExchange(before); });
 }
 
 void TFMain::BReadNamurClick(QObject*) {
@@ -139,8 +176,13 @@ void TFMain::BReadNamurClick(QObject*) {
 void TFMain::BWriteNamurClick(QObject*) {
     const int address = SlaveAddress();
     const std::string text = AdvOfficePage1->ENamurInputs->text().toStdString();
+    const QString before = StatusText();
     Exchange.Run(
         Guard::None,
-        [this, address, text] { kev::service::WriteNamurMarks(*FMBParam, address, text); },
-        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+        [this, address, text] {
+            kev::service::WriteNamurMarks(*FMBParam, address, text, [this](kev::service::Stage s) {
+                ShowProgress(ServiceStageText("Запись NAMUR", s));
+            });
+        },
+        [this, before] { FinishExchange(before); }, Cursor::Normal);
 }

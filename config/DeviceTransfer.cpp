@@ -64,7 +64,8 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
 }
 
 void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
-                        const ConfigImage& image, const Progress& progress) {
+                        const ConfigImage& image, const Progress& progress,
+                        const Waiting& waiting) {
     panel.Connect(true); // the family and the board play no part in a write
     TModbus& link = panel.Link();
     ForEachTransferBlock(namurMode, progress, [&](int k) {
@@ -72,6 +73,8 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
             link.Status(std::to_string(k));
             throw UserError(IoError, CauseAt(link, k));
         }
+        if (waiting)
+            waiting();
         if (!WaitUntilReady(link, address, ReadyPollPause, ReadyPollLimit))
             throw UserError(IoError, "панель не готова после записи (" +
                                          std::to_string(ReadyPollLimit) + " опросов), блок " +

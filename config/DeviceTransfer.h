@@ -20,6 +20,8 @@ inline constexpr std::chrono::milliseconds ApplyPause{20};
 // Before each block: its place in the transfer (1-based), how many there are,
 // and the block number.
 using Progress = std::function<void(int position, int count, int block)>;
+// After a block is written, while the panel is polled until it is ready.
+using Waiting = std::function<void()>;
 
 // The panel reports an undefined board type: it must be set before a read.
 class UndefinedBoard : public UserError {
@@ -40,7 +42,8 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
 
 // Writes the transfer set from image, waiting after each block until the panel is ready.
 void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
-                        const ConfigImage& image, const Progress& progress = {});
+                        const ConfigImage& image, const Progress& progress = {},
+                        const Waiting& waiting = {});
 
 // Tells the panel to put the written configuration into effect.
 void ApplyConfiguration(PanelConnection& panel, int address);

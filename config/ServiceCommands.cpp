@@ -19,9 +19,13 @@ const char* const TimeoutError = "BB: Ошибка I/O - ТАЙМАУТ";
 
 // Waits for the panel to take what was written, then has it apply it. An
 // apply refused, unanswered or damaged is a failure, as a plain apply's is.
-void WaitAndApply(TModbus& link, int address) {
+void WaitAndApply(TModbus& link, int address, const StageReport& stage) {
+    if (stage)
+        stage(Stage::WaitingReady);
     if (!transfer::WaitUntilReady(link, address, ServicePollPause, ServicePollLimit))
         throw UserError(TimeoutError, link.LastCause());
+    if (stage)
+        stage(Stage::Applying);
     std::this_thread::sleep_for(ServicePollPause);
     if (!link.ApplyConfig(address))
         throw UserError("Ошибка I/O", link.LastCause());
@@ -70,15 +74,18 @@ std::string InfoText(const DeviceInfo& info) {
            std::to_string(info.firmwareMinor) + "\n —  Hardware revision:    " + board;
 }
 
-void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode) {
+void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode,
+                   const StageReport& stage) {
     std::uint8_t serviceBlock[ServiceBlockLength] = {0x01, 0x02, 0x03, 0x04,
                                                      0x05, 0x06, 0x07, 0x08};
     panel.Connect(false);
     serviceBlock[0] = boardCode;
     TModbus& link = panel.Link();
+    if (stage)
+        stage(Stage::Writing);
     if (!link.WriteServiceBlock(address, 0, serviceBlock))
         throw UserError(ExchangeError, link.LastCause());
-    WaitAndApply(link, address);
+    WaitAndApply(link, address, stage);
 }
 
 std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
@@ -136,7 +143,8 @@ std::int64_t ParseInteger(const std::string& text) {
     return negative ? static_cast<std::int64_t>(0 - value) : signedValue;
 }
 
-void WriteNamurMarks(PanelConnection& panel, int address, const std::string& text) {
+void WriteNamurMarks(PanelConnection& panel, int address, const std::string& text,
+                     const StageReport& stage) {
     const auto marks = static_cast<std::uint32_t>(ParseInteger(text));
     TModbus& link = panel.Link();
     link.Status(std::to_string(marks));
@@ -144,9 +152,11 @@ void WriteNamurMarks(PanelConnection& panel, int address, const std::string& tex
         static_cast<std::uint8_t>(marks), static_cast<std::uint8_t>(marks >> 8),
         static_cast<std::uint8_t>(marks >> 16), static_cast<std::uint8_t>(marks >> 24)};
     panel.Connect(false);
+    if (stage)
+        stage(Stage::Writing);
     if (!link.WriteBlock(address, NamurBlock, block))
         throw UserError(ExchangeError, link.LastCause());
-    WaitAndApply(link, address);
+    WaitAndApply(link, address, stage);
 }
 
 } // namespace kev::service

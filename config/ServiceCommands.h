@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kev::service {
@@ -27,8 +28,13 @@ DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address);
 std::string InfoCaption(int address, const std::string& port);
 std::string InfoText(const DeviceInfo& info);
 
+// Where a service command stands, for a progress display.
+enum class Stage { Writing, WaitingReady, Applying };
+using StageReport = std::function<void(Stage)>;
+
 // "Активировать": the service block with the variant's code, then apply.
-void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode);
+void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode,
+                   const StageReport& stage = {});
 
 // Block 10 as one number, least significant byte first.
 std::uint32_t ReadNamurMarks(PanelConnection& panel, int address);
@@ -39,6 +45,7 @@ std::string NamurText(std::uint32_t marks);
 std::int64_t ParseInteger(const std::string& text);
 // Writes the low 32 bits of the number in text, then waits for the panel and
 // applies. The text is converted before anything is sent.
-void WriteNamurMarks(PanelConnection& panel, int address, const std::string& text);
+void WriteNamurMarks(PanelConnection& panel, int address, const std::string& text,
+                     const StageReport& stage = {});
 
 } // namespace kev::service

@@ -39,6 +39,11 @@ struct ScriptedDialogs : Dialogs {
         return NextFileName();
     }
 
+    QString SaveLogFileName() override {
+        fileDialogs << "savelog";
+        return NextFileName();
+    }
+
     bool Ask(const QString& caption, const QString& text, Icon icon, Default button) override {
         shown.push_back({caption, text, icon, true, button});
         if (answers.empty())

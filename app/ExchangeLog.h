@@ -1,0 +1,36 @@
+#pragma once
+// Everything that passed between the tool and a panel: every frame sent and
+// received, the link's status texts with the causes of failures, and the
+// messages the commands showed, each with its time to the millisecond. The
+// newest lines are kept; nothing else is done while no window shows them.
+
+#include <QObject>
+#include <QStringList>
+
+#include <deque>
+#include <span>
+
+class ExchangeLog : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::size_t Capacity = 10000;
+
+    using QObject::QObject;
+
+    void Frame(bool sent, std::span<const std::uint8_t> bytes);
+    void Status(const QString& text);
+    void Message(const QString& text);
+    void Clear();
+
+    const std::deque<QString>& Lines() const { return lines_; }
+    QString Text() const; // one line each, in order
+
+signals:
+    void LineAdded(const QString& line);
+    void Cleared();
+
+private:
+    void Add(const QString& kind, const QString& text);
+
+    std::deque<QString> lines_;
+};

@@ -1,0 +1,76 @@
+#include "app/ExchangeLogWindow.h"
+
+#include "app/Dialogs.h"
+#include "app/ExchangeLog.h"
+#include "config/Product.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), log_(log), dialogs_(dialogs) {
+    setObjectName("ExchangeLogWindow");
+    setWindowTitle("Журнал обмена");
+    resize(640, 420);
+    Lines = new QPlainTextEdit(this);
+    Lines->setReadOnly(true);
+    Lines->setMaximumBlockCount(static_cast<int>(ExchangeLog::Capacity));
+    Lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono("DejaVu Sans Mono");
+    mono.setStyleHint(QFont::Monospace);
+    Lines->setFont(mono);
+    BClear = new QPushButton("Очистить", this);
+    BSave = new QPushButton("Сохранить...", this);
+    BCopy = new QPushButton("Копировать", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BClear);
+    buttons->addWidget(BSave);
+    buttons->addWidget(BCopy);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Lines);
+    column->addLayout(buttons);
+
+    connect(BClear, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(BSave, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(BCopy, &QPushButton::clicked, this, [this] { CopyClick(); });
+    // Only a shown window follows the log; a hidden one catches up when shown.
+    connect(&log_, &ExchangeLog::LineAdded, this, [this](const QString& line) {
+        if (isVisible())
+            Lines->appendPlainText(line);
+    });
+    connect(&log_, &ExchangeLog::Cleared, Lines, &QPlainTextEdit::clear);
+}
+
+void ExchangeLogWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QString text = log_.Text();
+    text.chop(1); // appendPlainText adds the line breaks itself
+    Lines->setPlainText(text);
+    Lines->moveCursor(QTextCursor::End);
+}
+
+void ExchangeLogWindow::ClearClick() {
+    log_.Clear();
+}
+
+void ExchangeLogWindow::SaveClick() {
+    const QString path = dialogs_.SaveLogFileName();
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = log_.Text().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        ShowError(
+            dialogs_, kev::AppTitle,
+            ("Не удается создать файл \"" + path + "\". " + file.errorString()).toStdString());
+}
+
+void ExchangeLogWindow::CopyClick() {
+    QApplication::clipboard()->setText(log_.Text());
+}

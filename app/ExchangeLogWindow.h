@@ -1,0 +1,33 @@
+#pragma once
+// "Журнал обмена": the exchange log in a window of its own, beside the main
+// window. It fills as frames pass while it is shown; clearing, saving to a
+// text file and copying work on every line the log keeps.
+
+#include <QWidget>
+
+class Dialogs;
+class ExchangeLog;
+class QPlainTextEdit;
+class QPushButton;
+
+class ExchangeLogWindow : public QWidget {
+    Q_OBJECT
+public:
+    ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    void ClearClick();
+    void SaveClick();
+    void CopyClick();
+
+    QPlainTextEdit* Lines;
+    QPushButton* BClear;
+    QPushButton* BSave;
+    QPushButton* BCopy;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ExchangeLog& log_;
+    Dialogs& dialogs_;
+};
