@@ -1,7 +1,7 @@
 # The two entry points of a fresh machine: `make run` and `make test`.
 # Each installs what is missing (Debian 12), configures, builds, then runs.
 
-PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgtest-dev \
+PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
             fonts-dejavu-core xvfb xauth
 BUILD_DIR := build
 TEST_DIR := build-test

@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "ports/PortList.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,8 +62,20 @@ void TFMBParam::FormCreate() {
 
 void TFMBParam::FillPortList(QComboBox* box) {
     box->clear();
-    for (const std::string& name : kev::SerialPortNames())
-        box->addItem(QString::fromStdString(name));
+    // The name opens the port; the description beside it says which one it is.
+    for (const kev::PortEntry& port : kev::SerialPorts())
+        box->addItem(QString::fromStdString(kev::PortItemText(port)),
+                     QString::fromStdString(port.name));
+    // The open list is as wide as its longest item, wider than the pop-up if need be.
+    box->view()->setTextElideMode(Qt::ElideNone);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
+}
+
+bool TFMBParam::SelectPort(const std::string& name) {
+    const int item = CBCOMPort->findData(QString::fromStdString(name));
+    if (item >= 0)
+        CBCOMPort->setCurrentIndex(item);
+    return item >= 0;
 }
 
 kev::LinkSettings TFMBParam::Settings() const {
@@ -88,7 +101,7 @@ int TFMBParam::Connect(bool checkVersion) {
 }
 
 std::string TFMBParam::PortName() const {
-    return CBCOMPort->currentText().toStdString();
+    return CBCOMPort->currentData().toString().toStdString();
 }
 
 bool TFMBParam::Disconnect() {

@@ -31,8 +31,10 @@ public:
     int Connect(bool checkVersion) override;
     bool Disconnect() override;
     kev::TModbus& Link() override { return link_; }
-    // The port as the list shows it.
+    // The port's name, without the description the list shows beside it.
     std::string PortName() const override;
+    // Chooses the port of that name; false when the list has none.
+    bool SelectPort(const std::string& name);
 
     kev::LinkSettings Settings() const;
     // Shows the pop-up with its top-left corner on the last pixel row of button.

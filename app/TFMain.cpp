@@ -274,10 +274,13 @@ void TFMain::RunCommand(const std::function<void()>& body) {
 }
 
 void TFMain::SBLoadFileClick() {
-    RunCommand([this] {
-        const QString path = dialogs_.OpenFileName();
-        if (path.isEmpty())
-            return;
+    const QString path = dialogs_.OpenFileName();
+    if (!path.isEmpty())
+        OpenConfigurationFile(path);
+}
+
+void TFMain::OpenConfigurationFile(const QString& path) {
+    RunCommand([this, path] {
         const auto opened = kev::file::OpenConfiguration(ws_, path.toStdString(), [this] {
             return dialogs_.Ask(kev::AppTitle, "  Импортировать файл версии 1.60?     ",
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);

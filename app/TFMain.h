@@ -50,6 +50,8 @@ public:
     void SBNewConfigClick(QObject* sender);
     void CBNamurModeChangeClick();
     void SBLoadFileClick();
+    // Opens path with every check and message of "Открыть".
+    void OpenConfigurationFile(const QString& path);
     // With a sender the user picks the file; without one it is CurrentFileName.
     void SBSaveAsFileClick(QObject* sender);
     void SBSaveFileClick(QObject* sender);

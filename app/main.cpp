@@ -3,6 +3,7 @@
 
 #include "app/Dialogs.h"
 #include "app/TFMain.h"
+#include "app/Translations.h"
 #include "base/UserError.h"
 #include "config/Product.h"
 #include "config/Workspace.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("kev-config");
     QApplication::setApplicationDisplayName(kev::AppTitle);
     QApplication::setFont(QFont("DejaVu Sans", 8));
+    LoadQtTranslations(app);
 
     kev::Workspace workspace;
     kev::TModbus link;
@@ -24,6 +26,10 @@ int main(int argc, char* argv[]) {
         TFMain window(workspace, dialogs, link);
         dialogs.SetParent(&window);
         window.show();
+        // A configuration file named on the command line opens as "Открыть" would.
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() > 1)
+            window.OpenConfigurationFile(arguments.at(1));
         return app.exec();
     } catch (const std::exception& e) {
         ShowError(dialogs, kev::AppTitle, e.what());

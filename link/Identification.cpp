@@ -4,6 +4,7 @@
 #include "base/UserError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace kev {
@@ -18,6 +19,14 @@ std::string DeviceText(const std::string& addressText, const std::string& port) 
 
 } // namespace
 
+std::string OpenFailureMessage(const std::string& port, int error) {
+    std::string message = "Невозможно открыть порт " + port;
+    if (error == EACCES || error == EPERM)
+        message += "\nНет доступа к порту: нужно членство в группе dialout "
+                   "(sudo usermod -aG dialout $USER), затем войти в систему заново";
+    return message;
+}
+
 std::string DevicePath(const std::string& port) {
     if (!port.empty() && port.front() == '/')
         return port;
@@ -29,7 +38,7 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   true, FrameBufferSize) == -1)
-        throw UserError("Невозможно открыть порт " + settings.port);
+        throw UserError(OpenFailureMessage(settings.port, link.OpenError()));
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     if (!link.ReportSlaveId(address, IdentificationReplyLength))

@@ -39,6 +39,10 @@ struct LinkSettings {
     int parity = NoParity;
 };
 
+// "Невозможно открыть порт …", and where the user lacks the right to the port
+// a second line telling how to get it.
+std::string OpenFailureMessage(const std::string& port, int error);
+
 // The device path of a port name; a full path is taken as it is.
 std::string DevicePath(const std::string& port);
 

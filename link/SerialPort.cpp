@@ -15,18 +15,22 @@ namespace kev {
 
 bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
     Close();
+    openError_ = EINVAL;
     if (path.empty() || baudRate <= 0)
         return false;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    openError_ = errno;
     if (fd < 0)
         return false;
     // The lock comes before anything touches the line: TIOCEXCL does not stop
     // root, and a refused opener must leave the holder's transfer alone (no
     // flush, no exclusive-mode change, no line settings).
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        openError_ = EBUSY;
         ::close(fd);
         return false;
     }
+    openError_ = 0;
     fd_ = fd;
     gone_ = false;
     ::ioctl(fd_, TIOCEXCL);

@@ -27,6 +27,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The last read found the device gone (an unplugged adapter, a closed line).
     bool Gone() const { return gone_; }
+    // Why the last Open failed (an errno value); 0 after a success.
+    int OpenError() const { return openError_; }
     int Handle() const { return fd_; }
 
     // Drops whatever waits in either direction.
@@ -45,6 +47,7 @@ private:
     int fd_ = -1;
     bool kernelDrivesRts_ = false;
     bool gone_ = false;
+    int openError_ = 0;
 };
 
 } // namespace kev

@@ -45,6 +45,8 @@ public:
              std::size_t bufferSize);
     void Close();
     bool IsOpen() const { return port_.IsOpen(); }
+    // Why the last Open failed (an errno value); 0 after a success.
+    int OpenError() const { return port_.OpenError(); }
 
     // Purges both directions, then writes all bytes.
     bool Send(const std::uint8_t* data, std::size_t count);

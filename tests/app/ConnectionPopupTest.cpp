@@ -107,9 +107,15 @@ TEST_F(ConnectionPopupTest, RunningSimulatorsAreListedFirstComeSorted) {
     AnnouncePort(second.server.PortName());
     AnnouncePort(first.server.PortName());
     const auto w = MakeWindow();
-    const QStringList ports = Items(w->FMBParam->CBCOMPort);
+    QStringList ports;
+    for (int i = 0; i < w->FMBParam->CBCOMPort->count(); ++i)
+        ports << w->FMBParam->CBCOMPort->itemData(i).toString();
     EXPECT_TRUE(ports.contains(QString::fromStdString(first.server.PortName())));
     EXPECT_TRUE(ports.contains(QString::fromStdString(second.server.PortName())));
+    // A simulator says what it is beside its name.
+    const QStringList texts = Items(w->FMBParam->CBCOMPort);
+    EXPECT_TRUE(texts.contains(QString::fromStdString(first.server.PortName()) + "  —  симулятор"))
+        << texts.join(" | ").toStdString();
     QStringList sorted = ports;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
@@ -161,7 +167,7 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     AnnouncePort(panel.server.PortName());
     const auto w = MakeWindow();
     TFMBParam& p = *w->FMBParam;
-    p.CBCOMPort->setCurrentText(QString::fromStdString(panel.server.PortName()));
+    ASSERT_TRUE(p.SelectPort(panel.server.PortName()));
     p.CBBaudRate->setCurrentIndex(6);
     w->EDeviceAddr->setText("12");
     EXPECT_EQ(p.Connect(true), 1);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -59,8 +60,7 @@ struct DeviceCommandsTest : ::testing::Test {
         panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
         AnnouncePort(panel->server.PortName());
         window = std::make_unique<TFMain>(ws, dialogs, link);
-        window->FMBParam->CBCOMPort->setCurrentText(
-            QString::fromStdString(panel->server.PortName()));
+        window->FMBParam->SelectPort(panel->server.PortName());
         ASSERT_EQ(window->FMBParam->PortName(), panel->server.PortName());
     }
     QString L4() const { return window->AdvOfficePage1->L4->text(); }
@@ -267,4 +267,56 @@ TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {
     system->ENamurInputs->setText("many");
     window->BWriteNamurClick(system->BWriteNamur);
     EXPECT_EQ(LastMessage(), "«many» не является целым числом.");
+}
+
+// The status line follows a read and a write block by block, then gives the
+// line back; the exchange log holds every frame, status text and message.
+TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
+    Start();
+    QStringList shown;
+    QObject::connect(window.get(), &TFMain::StatusChanged,
+                     [&shown](const QString& text) { shown << text; });
+    window->ReadDataFromDevice(window->SBReadConfig);
+    QStringList expected;
+    for (int k = 1; k <= 7; ++k)
+        expected << QString("Чтение: блок %1 из 7").arg(k);
+    EXPECT_EQ(shown.mid(0, 7), expected);
+    EXPECT_EQ(shown.back(), " ver 1.70 R24");
+    const auto has = [this](const QString& part) {
+        for (const QString& line : window->Log.Lines())
+            if (line.contains(part))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("  ->  01 11 C0 2C"));
+    EXPECT_TRUE(has("  <-  01 11 03 20 07 32"));
+    EXPECT_TRUE(has("  ->  01 46 00 02 01 06")) << "the read of block 6";
+    EXPECT_EQ(
+        window->Log.Lines().front().indexOf(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  ")),
+        0);
+
+    shown.clear();
+    dialogs.answers = {true};
+    window->SetStatusText("before");
+    shown.clear();
+    window->WriteDataToDevice(window->N9);
+    ASSERT_GE(shown.size(), 14);
+    EXPECT_EQ(shown[0], "Запись: блок 1 из 7");
+    EXPECT_EQ(shown[1], "Запись: блок 1 из 7, ожидание готовности");
+    EXPECT_EQ(shown[12], "Запись: блок 7 из 7");
+    EXPECT_EQ(shown[13], "Запись: блок 7 из 7, ожидание готовности");
+    EXPECT_EQ(window->StatusText(), "before") << "the line is given back";
+}
+
+TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
+    Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
+    window->ReadDataFromDevice(window->SBReadConfig);
+    QStringList tail;
+    for (const QString& line : window->Log.Lines())
+        tail << line.mid(14); // without the time
+    EXPECT_TRUE(tail.contains("L4  нет ответа")) << tail.join("\n").toStdString();
+    EXPECT_TRUE(tail.contains("L4  Сбой приема"));
+    EXPECT_TRUE(tail.contains("L4  Block: 3"));
+    EXPECT_EQ(tail.back(), "!!  Ошибка I/O.");
+    EXPECT_EQ(window->StatusText(), " ver 1.70 R24") << "no progress text left behind";
 }

@@ -156,3 +156,27 @@ TEST_F(FileCommandsTest, SaveRightAfterStartIsTheNewConfiguration) {
     EXPECT_EQ(opened.image, fresh.image);
     EXPECT_EQ(opened.family, 0);
 }
+
+// A file named on the command line opens as "Открыть" would, with its checks.
+TEST_F(FileCommandsTest, AFileFromTheCommandLineOpensLikeOpen) {
+    kev::Workspace other;
+    kev::NewConfiguration(other);
+    other.image[22] = 99;
+    kev::file::SaveConfiguration(other, Path("given.cfg").toStdString());
+    window.OpenConfigurationFile(Path("given.cfg"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ws.image[22], 99);
+    EXPECT_EQ(window.windowTitle(), "[given.cfg] - KEV Configuration tool");
+    EXPECT_TRUE(dialogs.fileDialogs.isEmpty()) << "no dialog asked for it";
+
+    std::fstream damage(Path("given.cfg").toStdString(),
+                        std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekp(40);
+    damage.put('\x7F');
+    damage.close();
+    const kev::ConfigImage before = ws.image;
+    window.OpenConfigurationFile(Path("given.cfg"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Файл конфигурации поврежден.");
+    EXPECT_EQ(ws.image, before);
+}

@@ -1,5 +1,7 @@
+#include "app/ExchangeLogWindow.h"
 #include "app/SidePager.h"
 #include "app/TFMain.h"
+#include "app/Translations.h"
 #include "config/NewConfiguration.h"
 #include "link/TModbus.h"
 #include "pages/DevicePage.h"
@@ -8,16 +10,21 @@
 #include "pages/OutputsPage.h"
 #include "pages/SystemPage.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,4 +190,43 @@ TEST_F(MainWindowTest, EveryTabFitsWhenTheServiceTabIsShown) {
         EXPECT_GE(tab->height(), SidePager::MinimumTabHeight);
     }
     EXPECT_EQ(shown, 7);
+}
+
+// The exchange log keeps its newest 10 000 lines; its window shows them when opened.
+TEST_F(MainWindowTest, TheExchangeLogKeepsItsNewestLines) {
+    for (int i = 0; i < 10050; ++i)
+        window.Log.Status(QString::number(i));
+    ASSERT_EQ(window.Log.Lines().size(), 10000u);
+    EXPECT_TRUE(window.Log.Lines().front().endsWith("  L4  50"));
+    EXPECT_TRUE(window.Log.Lines().back().endsWith("  L4  10049"));
+    window.NLog->trigger();
+    EXPECT_TRUE(window.LogWindow->isVisible());
+    EXPECT_EQ(window.LogWindow->Lines->blockCount(), 10000);
+    window.Log.Message("Ошибка I/O.");
+    EXPECT_TRUE(window.LogWindow->Lines->toPlainText().endsWith("  !!  Ошибка I/O."));
+    window.LogWindow->ClearClick();
+    EXPECT_TRUE(window.Log.Lines().empty());
+    EXPECT_TRUE(window.LogWindow->Lines->toPlainText().isEmpty());
+    window.LogWindow->close();
+}
+
+TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
+    TempDir temp;
+    window.Log.Status("Сбой приема");
+    const std::string path = (temp.path / "log.txt").string();
+    dialogs.fileNames = {QString::fromStdString(path)};
+    window.LogWindow->SaveClick();
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("  L4  Сбой приема"), std::string::npos) << line;
+    EXPECT_EQ(dialogs.fileDialogs.back(), "savelog");
+}
+
+// Qt's own texts speak Russian once its translations are loaded.
+TEST(Translations, QtsOwnButtonsSpeakRussian) {
+    ASSERT_TRUE(LoadQtTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Отмена");
+    EXPECT_EQ(box.button(QDialogButtonBox::Open)->text().remove('&'), "Открыть");
 }

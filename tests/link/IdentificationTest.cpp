@@ -140,3 +140,17 @@ TEST(Identification, DevicePaths) {
     EXPECT_EQ(DevicePath("/dev/ttyS1"), "/dev/ttyS1");
     EXPECT_EQ(DevicePath(""), "/dev/");
 }
+
+// A port the user may not open says how to get the right to it; others say no more.
+TEST(Identification, APortWithoutTheRightSaysHowToGetIt) {
+    EXPECT_EQ(OpenFailureMessage("ttyUSB0", EBUSY), "Невозможно открыть порт ttyUSB0");
+    const std::string denied = OpenFailureMessage("ttyUSB0", EACCES);
+    EXPECT_EQ(denied.rfind("Невозможно открыть порт ttyUSB0\nНет доступа к порту: ", 0), 0u);
+    EXPECT_NE(denied.find("dialout"), std::string::npos);
+    // An opener that finds the port held reports it busy, not forbidden.
+    SimulatedPanel panel;
+    TModbus holder, second;
+    ASSERT_GE(holder.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, true, 256), 0);
+    EXPECT_EQ(second.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, true, 256), -1);
+    EXPECT_EQ(second.OpenError(), EBUSY);
+}
