@@ -2,7 +2,7 @@
 # Each installs what is missing (Debian 12), configures, builds, then runs.
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
-            fonts-dejavu-core xvfb xauth
+            fonts-dejavu-core xvfb xauth desktop-file-utils shared-mime-info
 BUILD_DIR := build
 TEST_DIR := build-test
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -12,7 +12,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := ConfigFile ReplyScan SimRequest
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: run test deps install-packages build build-test fuzz format clean
+PREFIX ?= /usr/local
+
+.PHONY: run test deps install-packages build build-test install package fuzz format clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
@@ -47,6 +49,16 @@ endif
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+# The programs, the desktop entry, the icon, the MIME type and the manual page.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package (build/kev-config_*.deb); its dependencies come from the
+# libraries the programs link, found by dpkg-shlibdeps.
+package: build
+	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev"
+	cd $(BUILD_DIR) && cpack
 
 # Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; new inputs go to
 # $(FUZZ_DIR)/corpus, the repository's seeds in fuzz/corpus are read only.

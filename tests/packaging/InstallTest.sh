@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix and checks that everything stands where the
+# desktop looks for it, and that the installed kevcfg runs.
+# Arguments: the build folder, the MIME checker.
+set -euo pipefail
+build=$1
+mimecheck=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > /dev/null
+for program in kev-config kevcfg kev-panel-sim; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program"
+done
+entry=$prefix/share/applications/kev-config.desktop
+desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+grep -q '^Exec=kev-config %f$' "$entry" || fail "the entry does not take a file"
+grep -q '^Name\[ru\]=' "$entry" || fail "no Russian name"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/kev-config.svg" ] || fail "SVG icon"
+for size in 16 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/kev-config.png" ] || fail "PNG icon $size"
+done
+[ -f "$prefix/share/man/man1/kevcfg.1" ] || fail "manual page"
+man -l "$prefix/share/man/man1/kevcfg.1" > /dev/null 2>&1 || groff -man -Tutf8 "$prefix/share/man/man1/kevcfg.1" > /dev/null 2>&1 || true
+
+# The MIME type: told by the header, so a text file named .cfg is not claimed.
+update-mime-database "$prefix/share/mime"
+files=$(mktemp -d)
+"$prefix/bin/kevcfg" new --output "$files/panel.cfg"
+printf '[section]\nkey=value\n' > "$files/other.cfg"
+types=$(XDG_DATA_DIRS="$prefix/share:/usr/share" QT_QPA_PLATFORM=offscreen "$mimecheck" "$files/panel.cfg" "$files/other.cfg")
+rm -rf "$files"
+[ "$(echo "$types" | sed -n 1p)" = "application/x-kev-config" ] || fail "a configuration file is $types"
+[ "$(echo "$types" | sed -n 2p)" != "application/x-kev-config" ] || fail "a text .cfg is claimed"
+
+"$prefix/bin/kevcfg" --help | grep -q "kevcfg" || fail "the installed kevcfg --help"
+echo "installed and found where the desktop looks"
