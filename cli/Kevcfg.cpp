@@ -4,6 +4,7 @@
 #include "cli/Args.h"
 #include "cli/DeviceCommands.h"
 #include "cli/FileCommands.h"
+#include "cli/ScanCommand.h"
 
 #include <map>
 #include <ostream>
@@ -27,6 +28,7 @@ const char* const ProgramUsage =
     "  write FILE [--namur] [--apply] записать файл в панель\n"
     "  apply                 применить записанную конфигурацию\n"
     "  activate --board NAME задать вариант платы панели\n"
+    "  scan [--from N] [--to M] [--baud N|all] [--parity P|all]  найти панели на линии\n"
     "\n"
     "kevcfg КОМАНДА --help описывает команду.\n"
     "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов.\n";
@@ -61,6 +63,7 @@ const std::map<std::string, std::string> CommandUsage{
     {"activate", DeviceUsage("activate --board NAME",
                              "Задаёт вариант платы, как кнопка \"Активировать\". NAME: 32_NORM,\n"
                              "32_WIDE, 24_WIDE, 48_WIDE, 16_WIDE, 32_RGB_WIDE или UNDEFINED.")},
+    {"scan", ScanUsage},
 };
 
 std::map<std::string, bool> WithLink(std::map<std::string, bool> own) {
@@ -78,6 +81,7 @@ const OptionTable KnownOptions{
     {"write", WithLink({{"--namur", false}, {"--apply", false}})},
     {"apply", WithLink({})},
     {"activate", WithLink({{"--board", true}})},
+    {"scan", ScanOptions()},
 };
 
 int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
@@ -97,6 +101,8 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRu
         return WriteCommand(a, err, o);
     if (a.command == "apply")
         return ApplyCommand(a, err, o);
+    if (a.command == "scan")
+        return ScanCommand(a, out, err);
     return ActivateCommand(a, err, o);
 }
 

@@ -58,6 +58,8 @@ public:
     std::vector<std::uint8_t>& Buffer() { return buffer_; }
     const std::vector<std::uint8_t>& Buffer() const { return buffer_; }
     std::chrono::milliseconds ReceiveWait() const { return receiveWait_; }
+    // Only a bus scan shortens the wait, for its probes, and gives it back.
+    void SetReceiveWait(std::chrono::milliseconds wait) { receiveWait_ = wait; }
 
     // CRC-16/MODBUS with its two bytes exchanged (base/Crc16.h); a whole valid frame gives 0.
     static std::uint16_t Crc16(std::span<const std::uint8_t> data) { return kev::Crc16(data); }
