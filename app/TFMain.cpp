@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/ExchangeLogWindow.h"
+#include "app/ScanDialog.h"
 #include "app/SidePager.h"
 #include "app/TFMBParam.h"
 #include "app/TabIcons.h"
@@ -217,6 +218,7 @@ void TFMain::BuildMenu() {
     QMenu* link = bar->addMenu("Связь");
     NLink = link->addAction("Параметры связи...");
     NLog = link->addAction("Журнал обмена...");
+    NScan = link->addAction("Поиск панелей...");
     N20 = bar->addAction("Инфо");
     N20->setObjectName("N20");
 
@@ -226,6 +228,7 @@ void TFMain::BuildMenu() {
     connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
     connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
     connect(NLink, &QAction::triggered, this, [this] { SBMBusParametersClick(); });
+    connect(NScan, &QAction::triggered, this, [this] { NScanClick(); });
     connect(NLog, &QAction::triggered, this, [this] {
         LogWindow->show();
         LogWindow->raise();
@@ -325,6 +328,14 @@ void TFMain::CBNamurModeChangeClick() {
 void TFMain::N7Click() {
     // "Выход" ends the program without the close question.
     QCoreApplication::exit(0);
+}
+
+void TFMain::NScanClick() {
+    ScanDialog dialog(*FMBParam, *EDeviceAddr, this);
+    if (ShowScan)
+        ShowScan(dialog);
+    else
+        dialog.exec();
 }
 
 void TFMain::SBMBusParametersClick() {

@@ -14,6 +14,7 @@
 class Dialogs;
 class DevicePage;
 class ExchangeLogWindow;
+class ScanDialog;
 class ExternalNetPage;
 class HiddenInputsPage;
 class InputsPage;
@@ -58,6 +59,10 @@ public:
     void N7Click();
     // Hangs the connection pop-up under its toolbar button.
     void SBMBusParametersClick();
+    // "Поиск панелей...": the scan dialog, modal, so nothing else uses the port.
+    void NScanClick();
+    // How the scan dialog is shown; tests drive it instead of waiting on it.
+    std::function<void(ScanDialog&)> ShowScan;
 
     // The device commands; each opens the link through the pop-up and closes it at the end.
     void ReadDataFromDevice(QObject* sender);
@@ -104,6 +109,7 @@ public:
     QAction* N20;   // "Инфо"
     QAction* NLink; // "Параметры связи..." in "Связь"
     QAction* NLog;  // "Журнал обмена..." in "Связь"
+    QAction* NScan; // "Поиск панелей..." in "Связь"
 
     TFMBParam* FMBParam; // the connection pop-up
     ExchangeLogWindow* LogWindow;

@@ -1,0 +1,256 @@
+#include "app/ScanDialog.h"
+
+#include "app/TFMBParam.h"
+#include "base/LineSpeeds.h"
+#include "base/UserError.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+QString FamilyText(const kev::FoundPanel& p) {
+    if (p.family < 0)
+        return "не панель КЕВ";
+    return p.family == 0 ? "КЕВ-07" : "КЕВ-09";
+}
+
+} // namespace
+
+ScanDialog::ScanDialog(TFMBParam& connection, QLineEdit& address, QWidget* parent)
+    : QDialog(parent), connection_(connection), address_(address) {
+    setObjectName("ScanDialog");
+    setWindowTitle("Поиск панелей");
+    auto* grid = new QGridLayout(this);
+
+    grid->addWidget(new QLabel("COM-порт"), 0, 0);
+    CBPort = new QComboBox;
+    TFMBParam::FillPortList(CBPort);
+    const int current = CBPort->findData(QString::fromStdString(connection_.PortName()));
+    CBPort->setCurrentIndex(current >= 0 ? current : 0);
+    grid->addWidget(CBPort, 0, 1, 1, 3);
+
+    grid->addWidget(new QLabel("Скорости"), 1, 0, Qt::AlignTop);
+    Speeds = new QListWidget;
+    for (const kev::LineSpeed& speed : kev::LineSpeeds) {
+        auto* item = new QListWidgetItem(speed.item, Speeds);
+        item->setData(Qt::UserRole, speed.baud);
+        item->setCheckState(speed.baud == 9600 ? Qt::Checked : Qt::Unchecked);
+    }
+    Speeds->setMaximumHeight(130);
+    grid->addWidget(Speeds, 1, 1, 3, 1);
+
+    auto* parity = new QGroupBox(" Паритет ");
+    auto* parityColumn = new QVBoxLayout(parity);
+    CBNoParity = new QCheckBox("Отсутствует");
+    CBEvenParity = new QCheckBox("Четный");
+    CBOddParity = new QCheckBox("Нечетный");
+    CBNoParity->setChecked(true);
+    for (QCheckBox* box : {CBNoParity, CBEvenParity, CBOddParity})
+        parityColumn->addWidget(box);
+    grid->addWidget(parity, 1, 2, 2, 2);
+    CBOneStopBit = new QCheckBox("Один стоп-бит");
+    grid->addWidget(CBOneStopBit, 3, 2, 1, 2);
+
+    grid->addWidget(new QLabel("Адреса"), 4, 0);
+    EFrom = new QSpinBox;
+    EFrom->setRange(1, 247);
+    EFrom->setValue(1);
+    ETo = new QSpinBox;
+    ETo->setRange(1, 247);
+    ETo->setValue(247);
+    auto* range = new QHBoxLayout;
+    range->addWidget(EFrom);
+    range->addWidget(new QLabel("–"));
+    range->addWidget(ETo);
+    range->addStretch();
+    grid->addLayout(range, 4, 1, 1, 3);
+
+    BStart = new QPushButton("Начать");
+    BStop = new QPushButton("Стоп");
+    BStop->setEnabled(false);
+    BChoose = new QPushButton("Выбрать");
+    BChoose->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BStart);
+    buttons->addWidget(BStop);
+    buttons->addStretch();
+    buttons->addWidget(BChoose);
+    grid->addLayout(buttons, 5, 0, 1, 4);
+
+    Progress = new QProgressBar;
+    LProbe = new QLabel;
+    grid->addWidget(Progress, 6, 0, 1, 4);
+    grid->addWidget(LProbe, 7, 0, 1, 4);
+
+    Panels = new QTableWidget(0, 7);
+    Panels->setHorizontalHeaderLabels(
+        {"Адрес", "Скорость", "Паритет", "Стоп-биты", "Тип прибора", "ПО", "Плата"});
+    Panels->verticalHeader()->hide();
+    Panels->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Panels->setSelectionMode(QAbstractItemView::SingleSelection);
+    Panels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Panels->horizontalHeader()->setStretchLastSection(true);
+    grid->addWidget(Panels, 8, 0, 1, 4);
+    resize(560, 480);
+
+    connect(BStart, &QPushButton::clicked, this, [this] { StartClick(); });
+    connect(BStop, &QPushButton::clicked, this, [this] { StopClick(); });
+    connect(BChoose, &QPushButton::clicked, this, [this] { Choose(Panels->currentRow()); });
+    connect(Panels, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+    connect(Panels, &QTableWidget::currentCellChanged, this,
+            [this](int row) { BChoose->setEnabled(row >= 0); });
+}
+
+ScanDialog::~ScanDialog() {
+    StopAndJoin();
+}
+
+kev::ScanSettings ScanDialog::Settings() const {
+    kev::ScanSettings s;
+    s.port = CBPort->currentData().toString().toStdString();
+    s.firstAddress = EFrom->value();
+    s.lastAddress = ETo->value();
+    s.bauds.clear();
+    for (int i = 0; i < Speeds->count(); ++i)
+        if (Speeds->item(i)->checkState() == Qt::Checked)
+            s.bauds.push_back(Speeds->item(i)->data(Qt::UserRole).toInt());
+    s.parities.clear();
+    if (CBNoParity->isChecked())
+        s.parities.push_back(kev::NoParity);
+    if (CBEvenParity->isChecked())
+        s.parities.push_back(kev::EvenParity);
+    if (CBOddParity->isChecked())
+        s.parities.push_back(kev::OddParity);
+    s.stopBits = CBOneStopBit->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
+    s.wait = Wait;
+    return s;
+}
+
+void ScanDialog::StartClick() {
+    if (Running())
+        return;
+    const kev::ScanSettings settings = Settings();
+    if (settings.port.empty() || settings.bauds.empty() || settings.parities.empty() ||
+        settings.firstAddress > settings.lastAddress) {
+        LProbe->setText("Выберите порт, хотя бы одну скорость и паритет и верный диапазон адресов");
+        return;
+    }
+    found_.clear();
+    Panels->setRowCount(0);
+    stop_ = false;
+    BStart->setEnabled(false);
+    BStop->setEnabled(true);
+    Progress->setValue(0);
+    // The worker only posts to the dialog; everything visible changes on the window's thread.
+    worker_ = std::thread([this, settings] {
+        QString error;
+        try {
+            kev::TModbus link;
+            kev::ScanBus(
+                link, settings,
+                [this](const kev::ScanProgress& p) {
+                    QMetaObject::invokeMethod(this, [this, p] { ShowProgress(p); });
+                    return !stop_.load();
+                },
+                [this](const kev::FoundPanel& p) {
+                    QMetaObject::invokeMethod(this, [this, p] { AddPanel(p); });
+                });
+        } catch (const std::exception& e) {
+            error = QString::fromStdString(e.what());
+        }
+        QMetaObject::invokeMethod(this, [this, error] { Finished(error); });
+    });
+}
+
+void ScanDialog::StopClick() {
+    stop_ = true;
+}
+
+void ScanDialog::StopAndJoin() {
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void ScanDialog::ShowProgress(const kev::ScanProgress& p) {
+    Progress->setMaximum(std::max(p.total, 1));
+    Progress->setValue(p.done);
+    if (p.done < p.total)
+        LProbe->setText(QString("адрес %1, %2 бод, паритет %3")
+                            .arg(p.address)
+                            .arg(p.baud)
+                            .arg(QString::fromStdString(kev::ParityName(p.parity))));
+}
+
+void ScanDialog::AddPanel(const kev::FoundPanel& p) {
+    found_.push_back(p);
+    const int row = Panels->rowCount();
+    Panels->insertRow(row);
+    const QString firmware =
+        p.deviceInfo ? QString("%1.%2").arg(p.firmwareMajor).arg(p.firmwareMinor) : QString();
+    const QString board =
+        !p.deviceInfo ? QString()
+        : p.board == kev::UndefinedBoardType
+            ? QString("Undefined")
+            : QString("0x%1").arg(p.board, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
+    const QStringList cells{QString::number(p.address),
+                            QString::number(p.baud),
+                            QString::fromStdString(kev::ParityName(p.parity)),
+                            p.stopBits == kev::OneStopBit ? "1" : "2",
+                            FamilyText(p),
+                            firmware,
+                            board};
+    for (int column = 0; column < cells.size(); ++column)
+        Panels->setItem(row, column, new QTableWidgetItem(cells[column]));
+}
+
+void ScanDialog::Finished(const QString& error) {
+    if (worker_.joinable())
+        worker_.join();
+    BStart->setEnabled(true);
+    BStop->setEnabled(false);
+    if (!error.isEmpty())
+        LProbe->setText(error);
+    else
+        LProbe->setText(stop_ ? QString("Остановлено, найдено: %1").arg(found_.size())
+                              : QString("Готово, найдено: %1").arg(found_.size()));
+}
+
+void ScanDialog::Choose(int row) {
+    if (row < 0 || row >= static_cast<int>(found_.size()) || Running())
+        return;
+    const kev::FoundPanel& p = found_[static_cast<std::size_t>(row)];
+    connection_.SelectPort(CBPort->currentData().toString().toStdString());
+    connection_.CBBaudRate->setCurrentIndex(kev::SpeedIndex(p.baud));
+    (p.stopBits == kev::OneStopBit ? connection_.RBOneStopBits : connection_.RBTwoStopBits)
+        ->setChecked(true);
+    (p.parity == kev::EvenParity  ? connection_.RBEvenParity
+     : p.parity == kev::OddParity ? connection_.RBOddParity
+                                  : connection_.RBNoParity)
+        ->setChecked(true);
+    address_.setText(QString::number(p.address));
+    accept();
+}
+
+void ScanDialog::closeEvent(QCloseEvent* event) {
+    StopAndJoin();
+    QDialog::closeEvent(event);
+}
+
+void ScanDialog::reject() {
+    StopAndJoin();
+    QDialog::reject();
+}

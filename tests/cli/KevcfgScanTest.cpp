@@ -1,0 +1,78 @@
+// kevcfg scan against simulated panels over a pseudo-terminal.
+
+#include "cli/Kevcfg.h"
+#include "support/SimulatedPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result Kevcfg(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = kev::cli::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(KevcfgScan, FindsAPanelInTheWordsOfInfo) {
+    kev::sim::PanelState state;
+    state.address = 9;
+    state.board = 0xAA;
+    SimulatedPanel panel(state);
+    const Result r = Kevcfg(
+        {"scan", "--port", panel.server.PortName(), "--from", "5", "--to", "12", "--wait", "60"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "адрес 9, 9600 бод, паритет none, стоп-биты 2: Тип прибора: КЕВ-07, "
+                     "Firmware version: 1.7, Hardware revision: 0xAA\n");
+    EXPECT_NE(r.err.find("поиск: 9600 бод, паритет none, адреса 5..12"), std::string::npos);
+    // Every address of the range asked once, never the broadcast.
+    std::vector<int> asked;
+    for (const auto& f : panel.Received())
+        if (f[1] == 0x11)
+            asked.push_back(f[0]);
+    EXPECT_EQ(asked, (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
+
+    const Result json =
+        Kevcfg({"scan", "--port", panel.server.PortName(), "--from", "9", "--to", "9", "--json"});
+    EXPECT_EQ(json.out,
+              "[\n  {\"address\": 9, \"baud\": 9600, \"parity\": \"none\", \"stopBits\": "
+              "2, \"family\": \"КЕВ-07\", \"firmware\": \"1.7\", \"board\": \"0xAA\"}\n]\n");
+}
+
+// A device with other identification bytes is reported, not hidden; finding
+// none of ours is exit 1 with what was scanned.
+TEST(KevcfgScan, AForeignDeviceIsReportedAsNotOurs) {
+    kev::sim::PanelState state;
+    state.address = 4;
+    state.family = 7;
+    SimulatedPanel panel(state);
+    const Result r = Kevcfg(
+        {"scan", "--port", panel.server.PortName(), "--from", "3", "--to", "5", "--wait", "60"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "адрес 4, 9600 бод, паритет none, стоп-биты 2: не панель КЕВ "
+                     "(идентификация 03 01 02 03)\n");
+    EXPECT_NE(r.err.find("Панели не найдены: порт " + panel.server.PortName() +
+                         ", адреса 3..5, 9600 бод."),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(KevcfgScan, OptionsOutOfBoundsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--from", "0"},    {"--to", "256"},      {"--from", "9", "--to", "3"},
+        {"--baud", "1234"}, {"--parity", "mark"}, {"--stop-bits", "3"},
+        {"--wait", "0"},    {"--wait", "x"},      {"--address", "1"}};
+    for (auto args : bad) {
+        args.insert(args.begin(), {"scan", "--port", "pts/999"});
+        EXPECT_EQ(Kevcfg(args).code, 2) << args[3];
+    }
+    EXPECT_EQ(Kevcfg({"scan"}).code, 2) << "--port is required";
+}
