@@ -69,6 +69,9 @@ struct Response {
     bool hangUp = false;
 };
 
+// A family code no panel has: the device answers as one of another kind.
+inline constexpr int OtherFamily = -1;
+
 struct PanelState {
     int address = 1;
     int family = Family07; // or Family09; anything else is a device of another kind
@@ -82,6 +85,16 @@ struct PanelState {
     bool serviceBlockWritten = false;
     int applyCount = 0;
     bool silent = false;
+};
+
+// One panel of several sharing a line: it hears only requests sent at its own
+// speed. Its parity is only shown, never checked: a pseudo-terminal drops the
+// parity a tool sets, so no request can be told apart by it.
+struct BusPanel {
+    PanelState state;
+    int baud = 9600;
+    int parity = NoParity;
+    FaultPlan plan;
 };
 
 class Panel {

@@ -1,6 +1,7 @@
 #include "sim/PtyServer.h"
 
 #include "link/TModbus.h"
+#include "sim/PtyLine.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,7 +35,17 @@ void WriteAll(int fd, const Frame& frame) {
 
 } // namespace
 
-PtyServer::PtyServer(Panel panel, Log log) : panel_(std::move(panel)), log_(std::move(log)) {}
+PtyServer::PtyServer(Panel panel, Log log, bool wire) : wire_(wire), log_(std::move(log)) {
+    stations_.push_back({std::move(panel), 0});
+}
+
+PtyServer::PtyServer(std::vector<BusPanel> bus, bool wire, Log log)
+    : bus_(true), wire_(wire), log_(std::move(log)) {
+    for (BusPanel& p : bus)
+        stations_.push_back({Panel(p.state, std::move(p.plan)), p.baud});
+    if (stations_.empty()) // WithPanel still has a panel to show; it hears nothing
+        stations_.push_back({Panel(), -1});
+}
 
 bool PtyServer::Start() {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -90,8 +101,9 @@ void PtyServer::Serve() {
         const ssize_t n = ::read(master_, chunk, sizeof chunk);
         if (n <= 0)
             continue;
+        const Clock::time_point arrival = Clock::now();
         for (const Frame& frame : assembler_.Push(chunk, static_cast<std::size_t>(n)))
-            Reply(frame);
+            Reply(frame, arrival);
     }
 }
 
@@ -103,13 +115,31 @@ void PtyServer::HangUp() {
         }
 }
 
-void PtyServer::Reply(const Frame& frame) {
+PtyServer::Station* PtyServer::Listener(const Frame& frame, int speed) {
+    if (!bus_)
+        return &stations_.front();
+    // At another speed a panel hears only noise; the addressed one alone takes
+    // the frame, so that another panel's fault plan never sees it.
+    for (Station& s : stations_)
+        if (s.baud == speed && s.panel.State().address == frame[0])
+            return &s;
+    return nullptr;
+}
+
+void PtyServer::Reply(const Frame& frame, Clock::time_point arrival) {
     if (log_)
         log_("<- " + HexBytes(frame));
+    const int speed = bus_ || wire_ ? LineSpeedOf(slave_) : 0;
     Response response;
     {
         std::lock_guard lock(mutex_);
-        response = panel_.Respond(frame);
+        Station* station = Listener(frame, speed);
+        if (!station) {
+            if (log_)
+                log_("   (no panel at this address and " + std::to_string(speed) + " baud)");
+            return;
+        }
+        response = station->panel.Respond(frame);
     }
     if (response.hangUp) {
         if (log_)
@@ -122,9 +152,18 @@ void PtyServer::Reply(const Frame& frame) {
             log_("   (no reply)");
         return;
     }
+    // On a real line the reply can end no sooner than the request's bytes and
+    // its own have passed; the terminal would hand them over at once.
+    const bool hold = wire_ && speed > 0;
+    Clock::time_point due = arrival + WireTime(frame.size(), speed);
     for (std::size_t i = 0; i < response.pieces.size(); ++i) {
-        if (i > 0)
+        if (hold) {
+            due = (i == 0 ? due : Clock::now() + response.gap) +
+                  WireTime(response.pieces[i].size(), speed);
+            std::this_thread::sleep_until(due);
+        } else if (i > 0) {
             std::this_thread::sleep_for(response.gap);
+        }
         if (log_)
             log_("-> " + HexBytes(response.pieces[i]));
         WriteAll(master_, response.pieces[i]);

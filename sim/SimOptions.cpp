@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include "base/LineSpeeds.h"
 #include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
@@ -31,6 +32,16 @@ const char* const SimUsage =
     "  --gap MS               пауза перед ответом после посторонних байтов и между частями (0)\n"
     "  --hang-up-at B         закрыть линию на первом запросе блока B\n"
     "  --silent-from B        замолчать с первого запроса блока B\n"
+    "  --panel ADDR[:FAMILY[:SPEED[:PARITY]]]\n"
+    "                         панель на общей линии, параметр повторяется: адрес,\n"
+    "                         семейство 07|09 или другое число для чужого устройства (07),\n"
+    "                         скорость 9600, 14400, 19200, 28800, 38400, 57600\n"
+    "                         или 115200 (9600), чётность none|even|odd (none);\n"
+    "                         панель отвечает только на своей скорости, чётность\n"
+    "                         псевдотерминал не передаёт. Остальные параметры,\n"
+    "                         кроме --address и --family, относятся ко всем панелям\n"
+    "  --wire                 задерживать ответ на время передачи запроса и ответа\n"
+    "                         по настоящей линии на установленной скорости\n"
     "  -v                     каждый кадр в шестнадцатеричном виде в stderr\n"
     "\n"
     "KIND: id, poll, info, read, write, apply, service.\n";
@@ -66,6 +77,50 @@ FaultRule Rule(Fault fault, const std::string& option, const std::string& text) 
     return rule;
 }
 
+// ADDR[:FAMILY[:SPEED[:PARITY]]]; the rest of the panel's state comes later.
+BusPanel BusPanelOf(const std::string& text) {
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t colon = text.find(':', from);
+        fields.push_back(text.substr(from, colon - from));
+        if (colon == std::string::npos)
+            break;
+        from = colon + 1;
+    }
+    const auto bad = [&text] { return SimUsageError("неверное значение --panel: «" + text + "»"); };
+    const auto number = [&](const std::string& field, int low, int high) {
+        try {
+            return Number("--panel", field, low, high);
+        } catch (const SimUsageError&) {
+            throw bad();
+        }
+    };
+    if (fields.size() > 4)
+        throw bad();
+    BusPanel panel;
+    panel.state.address = number(fields[0], 1, 255);
+    if (fields.size() > 1) {
+        const int family = number(fields[1], 0, 255);
+        panel.state.family = family == 7 ? Family07 : family == 9 ? Family09 : OtherFamily;
+    }
+    if (fields.size() > 2) {
+        panel.baud = number(fields[2], 1, 1000000);
+        if (SpeedIndex(panel.baud) < 0)
+            throw bad();
+    }
+    if (fields.size() > 3) {
+        if (fields[3] == "none")
+            panel.parity = NoParity;
+        else if (fields[3] == "even")
+            panel.parity = EvenParity;
+        else if (fields[3] == "odd")
+            panel.parity = OddParity;
+        else
+            throw bad();
+    }
+    return panel;
+}
+
 } // namespace
 
 ConfigImage FactoryImage() {
@@ -79,6 +134,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions o;
     o.state.image = FactoryImage();
     bool familyGiven = false;
+    bool addressGiven = false;
     std::string imageFile;
     std::chrono::milliseconds gap{0};
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -91,12 +147,19 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.verbose = true;
             continue;
         }
+        if (arg == "--wire") {
+            o.wire = true;
+            continue;
+        }
         if (i + 1 >= args.size() || arg.rfind("--", 0) != 0)
             throw SimUsageError(arg.rfind("--", 0) == 0 ? "нет значения у " + arg
                                                         : "неизвестный параметр «" + arg + "»");
         const std::string& value = args[++i];
         if (arg == "--address") {
             o.state.address = Number(arg, value, 1, 255);
+            addressGiven = true;
+        } else if (arg == "--panel") {
+            o.bus.push_back(BusPanelOf(value));
         } else if (arg == "--family") {
             if (value != "07" && value != "09")
                 throw SimUsageError("неверное значение --family: «" + value + "»");
@@ -147,6 +210,23 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         o.state.image = opened.image;
         if (!familyGiven && (opened.family == Family07 || opened.family == Family09))
             o.state.family = opened.family;
+    }
+    if (o.bus.empty())
+        return o;
+    // Each panel of the bus names its own address and family.
+    if (addressGiven || familyGiven)
+        throw SimUsageError("--address и --family не сочетаются с --panel");
+    for (std::size_t i = 0; i < o.bus.size(); ++i) {
+        BusPanel& panel = o.bus[i];
+        for (std::size_t j = 0; j < i; ++j)
+            if (o.bus[j].state.address == panel.state.address && o.bus[j].baud == panel.baud)
+                throw SimUsageError("две панели с адресом " + std::to_string(panel.state.address) +
+                                    " на скорости " + std::to_string(panel.baud));
+        PanelState state = o.state;
+        state.address = panel.state.address;
+        state.family = panel.state.family;
+        panel.state = state;
+        panel.plan = o.plan;
     }
     return o;
 }

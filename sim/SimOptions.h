@@ -1,5 +1,6 @@
 #pragma once
-// The command line of kev-panel-sim: the panel it plays and its fault plan.
+// The command line of kev-panel-sim: the panel (or bus of panels) it plays
+// and the fault plan.
 
 #include "sim/Panel.h"
 
@@ -12,6 +13,10 @@ namespace kev::sim {
 struct SimOptions {
     PanelState state;
     FaultPlan plan;
+    // The panels of a bus, each with the state and plan above but for its
+    // address and family; empty: the one panel above, answering at any speed.
+    std::vector<BusPanel> bus;
+    bool wire = false;
     bool verbose = false;
     bool help = false;
 };

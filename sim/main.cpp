@@ -1,5 +1,5 @@
-// kev-panel-sim: a simulated panel on a pseudo-terminal, for the tools' tests and
-// for engineers without a panel at hand.
+// kev-panel-sim: a simulated panel, or a bus of them, on a pseudo-terminal, for
+// the tools' tests and for engineers without a panel at hand.
 
 #include "base/UserError.h"
 #include "link/PortAnnouncements.h"
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 
@@ -43,17 +44,20 @@ int main(int argc, char* argv[]) {
             std::lock_guard lock(logMutex);
             std::cerr << line << std::endl;
         };
-    PtyServer server(Panel(options.state, options.plan), log);
-    if (!server.Start()) {
+    const auto server =
+        options.bus.empty()
+            ? std::make_unique<PtyServer>(Panel(options.state, options.plan), log, options.wire)
+            : std::make_unique<PtyServer>(options.bus, options.wire, log);
+    if (!server->Start()) {
         std::cerr << "kev-panel-sim: нет псевдотерминала: " << std::strerror(errno) << '\n';
         return 1;
     }
-    const std::string announcement = kev::AnnouncePort(server.PortName());
-    std::cout << server.PortName() << std::endl;
+    const std::string announcement = kev::AnnouncePort(server->PortName());
+    std::cout << server->PortName() << std::endl;
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     kev::WithdrawAnnouncement(announcement);
-    server.Stop();
+    server->Stop();
     return 0;
 }

@@ -43,6 +43,21 @@ struct SimulatedPanel {
     kev::sim::PtyServer server;
 };
 
+// Several simulated panels sharing one pseudo-terminal, each at its own speed.
+struct SimulatedBus {
+    explicit SimulatedBus(std::vector<kev::sim::BusPanel> panels, bool wire = false)
+        : server(std::move(panels), wire) {
+        server.Start();
+    }
+
+    // The frames the panel at index (in the order given) heard.
+    std::vector<kev::sim::Frame> Received(std::size_t index) {
+        return server.WithBusPanel(index, [](kev::sim::Panel& p) { return p.Received(); });
+    }
+
+    kev::sim::PtyServer server;
+};
+
 // The link as the program holds it, with its status texts and beeps collected.
 struct RecordingLink {
     explicit RecordingLink(std::chrono::milliseconds wait = std::chrono::milliseconds(200))
