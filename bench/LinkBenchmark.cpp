@@ -5,6 +5,7 @@
 //   kev-link-bench [exchanges] [transfers]
 
 #include "config/DeviceTransfer.h"
+#include "link/BusScan.h"
 #include "link/PanelConnection.h"
 #include "link/TModbus.h"
 #include "sim/PtyServer.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -58,6 +60,32 @@ std::function<bool()> Attempt(kev::PanelConnection& panel, std::function<void()>
 void Print(const char* name, const Figure& f, double pauseMs) {
     std::printf("%-22s median %7.2f ms  worst %7.2f ms  pause kept %5.1f ms  failures %d\n", name,
                 f.median, f.worst, pauseMs, f.failures);
+}
+
+// A full scan of 1..247 at 9600 on a line that takes real wire time, with one
+// panel on it, beside its floor: every probe's request and reply on the wire.
+void ScanFigures() {
+    std::vector<kev::sim::BusPanel> bus(1);
+    bus[0].state.address = 100;
+    kev::sim::PtyServer line(bus, true);
+    if (!line.Start())
+        return;
+    kev::ScanSettings settings;
+    settings.port = line.PortName();
+    const int probes = settings.lastAddress - settings.firstAddress + 1;
+    const double floorMs = probes * 12 * 11 * 1000.0 / 9600; // 4-byte request, 8-byte reply
+    std::printf("\nscan of 1..%d at 9600 on a line with wire time, floor %.0f ms\n",
+                settings.lastAddress, floorMs);
+    for (const auto wait : {std::optional<std::chrono::milliseconds>{},
+                            std::optional<std::chrono::milliseconds>{16}}) {
+        settings.wait = wait;
+        kev::TModbus scanLink;
+        const auto start = Clock::now();
+        const auto found = kev::ScanBus(scanLink, settings);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::printf("%-22s %7.0f ms  ratio %.2f  found %zu\n", wait ? "wait 16 ms" : "default wait",
+                    ms, ms / floorMs, found.size());
+    }
 }
 
 } // namespace
@@ -104,5 +132,6 @@ int main(int argc, char** argv) {
                     namur ? "write, NAMUR (8)" : "write (7 blocks)", write.median, writePauses,
                     write.median / writePauses, write.failures);
     }
+    ScanFigures();
     return 0;
 }

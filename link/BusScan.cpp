@@ -15,7 +15,7 @@ constexpr std::size_t IdentificationRequestLength = 4;
 constexpr std::size_t DeviceInfoRequestLength = 7;
 constexpr std::size_t DeviceInfoReplyLength = 10;
 // USB adapters deliver in packets, tens of milliseconds apart at worst.
-constexpr std::chrono::milliseconds AdapterMargin{30};
+constexpr std::chrono::milliseconds AdapterMargin{20};
 constexpr std::chrono::milliseconds PauseBeforeDeviceInfo{20};
 
 std::chrono::milliseconds WireTime(std::size_t bytes, int baud) {

@@ -76,3 +76,30 @@ TEST(KevcfgScan, OptionsOutOfBoundsAreUsageErrors) {
     }
     EXPECT_EQ(Kevcfg({"scan"}).code, 2) << "--port is required";
 }
+
+// A sweep finds a bus of panels at different addresses and speeds, whole, and
+// reports nothing else.
+TEST(KevcfgScan, ASweepFindsTheWholeBus) {
+    using kev::sim::BusPanel;
+    std::vector<BusPanel> bus(3);
+    bus[0].state.address = 3;
+    bus[0].baud = 9600;
+    bus[1].state.address = 17;
+    bus[1].state.family = 1;
+    bus[1].baud = 19200;
+    bus[2].state.address = 40;
+    bus[2].baud = 115200;
+    SimulatedBus line(bus);
+    const Result r = Kevcfg({"scan", "--port", line.server.PortName(), "--from", "1", "--to", "45",
+                             "--baud", "all", "--wait", "25"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(lines, line);)
+        found.push_back(line.substr(0, line.find(':')));
+    EXPECT_EQ(found, (std::vector<std::string>{"адрес 3, 9600 бод, паритет none, стоп-биты 2",
+                                               "адрес 17, 19200 бод, паритет none, стоп-биты 2",
+                                               "адрес 40, 115200 бод, паритет none, стоп-биты 2"}));
+    EXPECT_NE(r.out.find("адрес 17, 19200 бод, паритет none, стоп-биты 2: Тип прибора: КЕВ-09"),
+              std::string::npos);
+}
