@@ -2,17 +2,12 @@
 
 #include "base/UserError.h"
 #include "config/CheckWords.h"
+#include "config/FileIo.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace kev::file {
 
@@ -26,9 +21,6 @@ constexpr std::size_t SizeOfV130 = 470;
 constexpr std::size_t VersionOffset = 0;
 constexpr std::size_t SavedAtOffset = 4; // days since 30.12.1899, local time
 constexpr std::size_t FamilyOffset = 12;
-
-const char* const NotARegularFile = "Это не обычный файл";
-const char* const CannotCreate = "Не удается создать файл";
 
 const char* const VersionMismatch = "Несоответствие версии файла и программатора, файл v";
 const char* const Damaged = "Файл конфигурации поврежден";
@@ -44,10 +36,6 @@ void PutLittleEndian(std::uint8_t* p, std::uint64_t value, int bytes) {
         p[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::string SystemError(const char* what, const std::string& path, int err) {
-    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
-}
-
 // Days from 30 December 1899 to the given civil date (proleptic Gregorian).
 long DaysFromEpoch1899(int year, unsigned month, unsigned day) {
     using namespace std::chrono;
@@ -56,27 +44,6 @@ long DaysFromEpoch1899(int year, unsigned month, unsigned day) {
     const sys_days epoch = std::chrono::year{1899} / December / 30;
     return (date - epoch).count();
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -107,35 +74,10 @@ OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const Imp
 }
 
 OpenedFile ReadConfigFile(const std::string& path, const ImportQuestion& ask) {
-    const char* const cannotOpen = "Не удается открыть файл";
-    // Without blocking: a FIFO or a device must be refused, not waited on.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        throw UserError(SystemError(cannotOpen, path, errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw UserError(SystemError(cannotOpen, path, errno));
-    if (S_ISDIR(st.st_mode))
-        throw UserError(SystemError(cannotOpen, path, EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw UserError(std::string(cannotOpen) + " \"" + path + "\". " + NotARegularFile);
-
     // Bytes after the image are ignored; one more is read only to know the file is longer.
-    std::vector<std::uint8_t> bytes(FileSize + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw UserError(SystemError("Не удается прочитать файл", path, errno));
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const FileHead head = ReadRegularFile(path, FileSize + 1);
     // The size tests look at the file's real size, as a longer file is not short.
-    const auto size = static_cast<std::size_t>(st.st_size);
-    return ParseConfigFile(bytes.data(), std::min(size, got), ask);
+    return ParseConfigFile(head.bytes.data(), std::min(head.size, head.bytes.size()), ask);
 }
 
 FileBytes BuildConfigFile(const ConfigImage& image, std::int32_t family, double savedAt) {
@@ -152,8 +94,7 @@ FileBytes BuildConfigFile(const ConfigImage& image, std::int32_t family, double 
 
 double SavedAtNow(std::chrono::system_clock::time_point now) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTime(seconds);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch() %
                                                                           std::chrono::seconds(1))
                         .count();
@@ -161,129 +102,6 @@ double SavedAtNow(std::chrono::system_clock::time_point now) {
     const double dayMs =
         ((local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec) * 1000.0 + double(ms);
     return double(days) + dayMs / 86'400'000.0;
-}
-
-std::string WritableTarget(const std::string& path) {
-    const auto refuse = [&path](const std::string& why) {
-        return UserError(std::string(CannotCreate) + " \"" + path + "\". " + why);
-    };
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0) {
-        if (errno == ENOENT)
-            return path; // a new file
-        throw UserError(SystemError(CannotCreate, path, errno));
-    }
-    std::string target = path;
-    struct stat st = link;
-    if (S_ISLNK(link.st_mode)) {
-        // Write through a link to the file it names, not over the link itself.
-        if (::stat(path.c_str(), &st) != 0)
-            throw refuse(errno == ENOENT ? "Ссылка указывает на несуществующий файл"
-                                         : std::strerror(errno));
-        std::error_code ec;
-        target = std::filesystem::canonical(path, ec).string();
-        if (ec)
-            throw UserError(SystemError(CannotCreate, path, ec.value()));
-    }
-    if (S_ISDIR(st.st_mode))
-        throw UserError(SystemError(CannotCreate, path, EISDIR));
-    if (!S_ISREG(st.st_mode))
-        throw refuse(NotARegularFile);
-    return target;
-}
-
-namespace {
-
-// An unnamed file in dir, or -1 where the file system has none.
-int UnnamedFile(const std::filesystem::path& dir, mode_t mode) {
-#ifdef O_TMPFILE
-    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-#else
-    (void)dir;
-    (void)mode;
-    return -1;
-#endif
-}
-
-// A name beside the target that nothing uses yet.
-std::string FreeNameBeside(const std::filesystem::path& target) {
-    const std::filesystem::path dir =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    for (unsigned attempt = 0;; ++attempt) {
-        const std::string name =
-            (dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(attempt)))
-                .string();
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT)
-            return name;
-    }
-}
-
-} // namespace
-
-void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    namespace fs = std::filesystem;
-    const fs::path target = WritableTarget(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    // Written unnamed, the new content gets a name only just before it replaces
-    // the old file: a save killed on the way leaves nothing behind.
-    Fd fd(UnnamedFile(dir, mode));
-    std::string tmpl;
-    if (fd.get() < 0) {
-        tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-        fd.reset(::mkstemp(tmpl.data()));
-        if (fd.get() < 0)
-            throw UserError(SystemError(CannotCreate, path, errno));
-    }
-    auto fail = [&](int err) {
-        if (!tmpl.empty())
-            ::unlink(tmpl.c_str());
-        throw UserError(SystemError(CannotCreate, path, err));
-    };
-    if (::fchmod(fd.get(), mode) != 0)
-        fail(errno);
-
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd.get(), data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(errno);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (tmpl.empty()) {
-        tmpl = FreeNameBeside(target);
-        const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmpl.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int err = errno;
-            tmpl.clear();
-            fail(err);
-        }
-    }
-    if (::close(fd.release()) != 0)
-        fail(errno);
-    if (::rename(tmpl.c_str(), target.c_str()) != 0)
-        fail(errno);
-    // Make the rename itself durable.
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0)
-        ::fsync(dirFd.get());
 }
 
 OpenedFile OpenConfiguration(Workspace& ws, const std::string& path, const ImportQuestion& ask) {
