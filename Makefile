@@ -14,7 +14,10 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 PREFIX ?= /usr/local
 
-.PHONY: run test deps install-packages build build-test install package fuzz format clean
+WINDOWS_DIR := build-windows
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libgtest-dev
+
+.PHONY: run test deps install-packages build build-test install package fuzz windows test-windows format clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
@@ -60,6 +63,18 @@ package: build
 	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev"
 	cd $(BUILD_DIR) && cpack
 
+# kevcfg.exe and the core's tests as static Windows programs (mingw-w64).
+windows:
+	@$(MAKE) --no-print-directory install-packages WANTED="cmake ninja-build $(WINDOWS_PACKAGES)"
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_GUI=OFF -DKEV_BUILD_TESTS=ON
+	cmake --build $(WINDOWS_DIR)
+
+# The Windows programs under wine against the simulated panel on a COM port.
+test-windows: build windows
+	@$(MAKE) --no-print-directory install-packages WANTED="wine wine64"
+	./scripts/test-windows.sh $(BUILD_DIR) $(WINDOWS_DIR)
+
 # Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; new inputs go to
 # $(FUZZ_DIR)/corpus, the repository's seeds in fuzz/corpus are read only.
 fuzz: deps
@@ -79,4 +94,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -28,9 +28,13 @@ std::string OpenFailureMessage(const std::string& port, int error) {
 }
 
 std::string DevicePath(const std::string& port) {
+#ifdef _WIN32
+    return port; // COM5; the serial port adds the device prefix
+#else
     if (!port.empty() && port.front() == '/')
         return port;
     return "/dev/" + port;
+#endif
 }
 
 int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,

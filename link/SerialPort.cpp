@@ -13,6 +13,14 @@
 
 namespace kev {
 
+bool SerialPort::IsOpen() const {
+    return fd_ >= 0;
+}
+
+int SerialPort::Handle() const {
+    return fd_;
+}
+
 bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
     Close();
     openError_ = EINVAL;

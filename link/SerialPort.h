@@ -1,7 +1,8 @@
 #pragma once
-// The serial device under the link, on POSIX termios: exclusive, raw, 8 data
-// bits, DTR off, RTS asserted only while transmitting. Nothing else in the
-// program touches the port.
+// The serial device under the link: exclusive, raw, 8 data bits, DTR off, RTS
+// asserted only while transmitting. On POSIX termios (SerialPort.cpp), on
+// Windows the communications API (SerialPortWin32.cpp), chosen at build time.
+// Nothing else in the program touches the port.
 
 #include <chrono>
 #include <cstddef>
@@ -24,12 +25,13 @@ public:
     // False on every failure to open, lock or set up the line; the port is then closed.
     bool Open(const std::string& path, int baudRate, int stopBits, int parity);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const;
     // The last read found the device gone (an unplugged adapter, a closed line).
     bool Gone() const { return gone_; }
     // Why the last Open failed (an errno value); 0 after a success.
     int OpenError() const { return openError_; }
-    int Handle() const { return fd_; }
+    // A number that is not -1 while the port is open.
+    int Handle() const;
 
     // Drops whatever waits in either direction.
     void Purge();
@@ -42,10 +44,15 @@ public:
               std::chrono::milliseconds wait);
 
 private:
+#ifdef _WIN32
+    void* handle_ = nullptr; // the port's HANDLE
+    void* guard_ = nullptr;  // the mutex that keeps other openers out
+#else
     void SetRts(bool on);
 
     int fd_ = -1;
     bool kernelDrivesRts_ = false;
+#endif
     bool gone_ = false;
     int openError_ = 0;
 };
