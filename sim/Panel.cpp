@@ -66,6 +66,7 @@ std::optional<Frame> Panel::Answer(const Frame& request) {
 
 Response Panel::Respond(const Frame& request) {
     received_.push_back(request);
+    receivedAt_.push_back(std::chrono::steady_clock::now());
     if (state_.silent)
         return {};
     const int block = BlockOf(request);

@@ -111,6 +111,10 @@ public:
     FaultPlan& Plan() { return plan_; }
     // Every frame received, in order, as it came.
     const std::vector<Frame>& Received() const { return received_; }
+    // When each of them was whole, for the pauses a tool must keep between them.
+    const std::vector<std::chrono::steady_clock::time_point>& ReceivedAt() const {
+        return receivedAt_;
+    }
 
 private:
     std::optional<Frame> Reply(const Frame& request, RequestKind& kind);
@@ -120,6 +124,7 @@ private:
     FaultPlan plan_;
     int busyLeft_ = 0;
     std::vector<Frame> received_;
+    std::vector<std::chrono::steady_clock::time_point> receivedAt_;
 };
 
 // A frame with its CRC appended, low byte first.

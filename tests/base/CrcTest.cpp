@@ -39,3 +39,34 @@ TEST(Crc16, AnyChangedByteBreaksAFrame) {
         EXPECT_NE(Crc16(broken), 0) << "byte " << i;
     }
 }
+
+namespace {
+
+// CRC-16/MODBUS the plain way, bit by bit, written apart from the code under test.
+std::uint16_t BitByBit(const std::vector<std::uint8_t>& data) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
+    }
+    return static_cast<std::uint16_t>((crc << 8) | (crc >> 8)); // bytes exchanged, as Crc16
+}
+
+} // namespace
+
+// Every table entry is reached by some single byte; longer frames mix them.
+TEST(Crc16, EveryByteValueAndLongerFramesMatchTheBitByBitSum) {
+    for (int value = 0; value < 256; ++value) {
+        const std::vector<std::uint8_t> one{static_cast<std::uint8_t>(value)};
+        EXPECT_EQ(Crc16(one), BitByBit(one)) << value;
+        const std::vector<std::uint8_t> two{0x01, static_cast<std::uint8_t>(value)};
+        EXPECT_EQ(Crc16(two), BitByBit(two)) << value;
+    }
+    std::vector<std::uint8_t> frame;
+    for (int i = 0; i < 300; ++i) {
+        frame.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+        EXPECT_EQ(Crc16(frame), BitByBit(frame)) << "length " << frame.size();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "config/DeviceTransfer.h"
 #include "config/CheckWords.h"
+#include "config/ServiceCommands.h"
 #include "sim/SimOptions.h"
 #include "support/PanelSession.h"
 
@@ -179,4 +180,71 @@ TEST(DeviceTransfer, AnOldFirmwareIsRefusedBeforeAnyBlock) {
     EXPECT_TRUE(s.panel.BlockRequests(1).empty());
     EXPECT_TRUE(s.panel.BlockRequests(2).empty());
     EXPECT_EQ(s.panel.Count(0x46, 3), 0);
+}
+
+// Every pause the panel needs between two requests is kept: a lower bound only,
+// from the times the simulated panel received each request whole.
+TEST(DevicePauses, EveryPauseThePanelNeedsIsKept) {
+    using Kind = std::string;
+    const auto kindOf = [](const sim::Frame& f) -> Kind {
+        if (f[1] == 0x11)
+            return "id";
+        if (f[1] == 0x0E)
+            return "poll";
+        const char* const subs[] = {"info", "read", "write", "apply"};
+        return f[4] < 4 ? subs[f[4]] : "service";
+    };
+    struct Rule {
+        Kind before, after;
+        int ms;
+    };
+    struct Case {
+        const char* command;
+        std::function<void(PanelSession&)> run;
+        std::vector<Rule> rules;
+    };
+    const std::vector<Case> cases{
+        {"read",
+         [](PanelSession& s) { transfer::ReadConfiguration(s.connection, 1, false, {}); },
+         {{"id", "info", 20}, {"info", "read", 100}, {"read", "read", 100}}},
+        {"write",
+         [](PanelSession& s) { transfer::WriteConfiguration(s.connection, 1, false, {}); },
+         {{"info", "write", 100},
+          {"write", "poll", 25},
+          {"poll", "poll", 25},
+          {"poll", "write", 100}}},
+        {"apply",
+         [](PanelSession& s) { transfer::ApplyConfiguration(s.connection, 1); },
+         {{"info", "apply", 20}}},
+        {"Инфо",
+         [](PanelSession& s) { service::ReadDeviceInformation(s.connection, 1); },
+         {{"info", "info", 200}}},
+        {"Активировать",
+         [](PanelSession& s) { service::ActivateBoard(s.connection, 1, 0x01); },
+         {{"service", "poll", 75}, {"poll", "poll", 75}, {"poll", "apply", 75}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        FaultPlan busy;
+        busy.busyPolls = 2; // so that polls follow polls
+        PanelSession s(PatternedPanel(), busy);
+        {
+            DisconnectGuard closing(s.connection);
+            c.run(s);
+        }
+        const auto stamps = s.panel.Stamps();
+        for (const Rule& rule : c.rules) {
+            int pairs = 0;
+            for (std::size_t i = 1; i < stamps.size(); ++i) {
+                if (kindOf(stamps[i - 1].frame) != rule.before ||
+                    kindOf(stamps[i].frame) != rule.after)
+                    continue;
+                ++pairs;
+                const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    stamps[i].at - stamps[i - 1].at);
+                EXPECT_GE(gap.count(), rule.ms) << rule.before << " -> " << rule.after;
+            }
+            EXPECT_GT(pairs, 0) << rule.before << " -> " << rule.after << " never happened";
+        }
+    }
 }

@@ -18,6 +18,19 @@ struct SimulatedPanel {
     std::vector<kev::sim::Frame> Received() {
         return server.WithPanel([](kev::sim::Panel& p) { return p.Received(); });
     }
+    // The requests with the time each arrived whole.
+    struct Stamped {
+        kev::sim::Frame frame;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Stamped> Stamps() {
+        return server.WithPanel([](kev::sim::Panel& p) {
+            std::vector<Stamped> stamps;
+            for (std::size_t i = 0; i < p.Received().size(); ++i)
+                stamps.push_back({p.Received()[i], p.ReceivedAt()[i]});
+            return stamps;
+        });
+    }
     kev::sim::PanelState State() {
         return server.WithPanel([](kev::sim::Panel& p) { return p.State(); });
     }
