@@ -3,6 +3,9 @@
 #include "base/UserError.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -50,39 +53,91 @@ void QtDialogs::Tell(const QString& caption, const QString& text, Icon icon) {
 }
 
 namespace {
-const QStringList ConfigFileFilters{"Файлы конфигурации (*.cfg)", "Все файлы (*.*)"};
 
-QString RunFileDialog(QFileDialog& dialog) {
-    dialog.setNameFilters(ConfigFileFilters);
-    dialog.selectNameFilter(ConfigFileFilters.front());
-    dialog.setDefaultSuffix("cfg");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+const QString AllFilesFilter = "Все файлы (*.*)";
+
+// Qt's own file dialog, not the desktop's: there "Все файлы (*.*)" can list every
+// file, with a dot in its name or not, and a name that exists as typed is taken
+// as it is; only a name that does not exist gets the default ending.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, const QString& caption, AcceptMode mode, const QString& filter,
+               const QString& suffix)
+        : QFileDialog(parent, caption), suffix_(suffix) {
+        setOption(DontUseNativeDialog); // before anything else is set
+        setAcceptMode(mode);
+        setFileMode(AnyFile); // an open checks the name itself, ending or not
+        setNameFilters({filter, AllFilesFilter});
+        selectNameFilter(filter);
+        connect(this, &QFileDialog::filterSelected, this,
+                [this](const QString& chosen) { FollowFilter(chosen); });
+    }
+
+    // What an accepted dialog chose.
+    QString Chosen() const { return chosen_; }
+
+    void accept() override {
+        // Qt's own default ending would be added even to a name that exists as typed.
+        const QFileInfo typed(selectedFiles().value(0));
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        if (name && !typed.exists() && !typed.fileName().isEmpty() &&
+            !typed.fileName().contains('.'))
+            name->setText(name->text() + '.' + suffix_);
+        const QString chosen = selectedFiles().value(0);
+        if (acceptMode() == AcceptOpen && !QFileInfo::exists(chosen)) {
+            // Qt's own words for it, in the language of its loaded translation.
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                                 "correct file name was given.")
+                                     .arg(QFileInfo(chosen).fileName()));
+            return;
+        }
+        QFileDialog::accept();
+        if (result() == Accepted)
+            chosen_ = chosen;
+    }
+
+private:
+    // Qt takes the pattern from the label, and "*.*" wants a dot: the label stays,
+    // the list shows every name.
+    void FollowFilter(const QString& chosen) {
+        if (chosen != AllFilesFilter)
+            return;
+        if (auto* files = findChild<QFileSystemModel*>("qt_filesystem_model"))
+            files->setNameFilters({"*"});
+        // A save dialog swaps the typed ending for the label's "*".
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        if (name && acceptMode() == AcceptSave && name->text().endsWith(".*"))
+            name->setText(name->text().chopped(2));
+    }
+
+    QString suffix_;
+    QString chosen_;
+};
+
+const QString ConfigFilter = "Файлы конфигурации (*.cfg)";
+
+QString Run(FileDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
 }
+
 } // namespace
 
 QString QtDialogs::OpenFileName() {
-    QFileDialog dialog(parent_, "Открыть");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return RunFileDialog(dialog);
+    FileDialog dialog(parent_, "Открыть", QFileDialog::AcceptOpen, ConfigFilter, "cfg");
+    return Run(dialog);
 }
 
 QString QtDialogs::SaveFileName(const QString& suggestedName) {
-    QFileDialog dialog(parent_, "Сохранить как");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile); // overwriting is confirmed by the dialog
+    // Overwriting an existing file is confirmed by the dialog.
+    FileDialog dialog(parent_, "Сохранить как", QFileDialog::AcceptSave, ConfigFilter, "cfg");
     if (!suggestedName.isEmpty())
         dialog.selectFile(suggestedName);
-    return RunFileDialog(dialog);
+    return Run(dialog);
 }
 
 QString QtDialogs::SaveLogFileName() {
-    QFileDialog dialog(parent_, "Сохранить журнал");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({"Текстовые файлы (*.txt)", "Все файлы (*.*)"});
-    dialog.setDefaultSuffix("txt");
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    FileDialog dialog(parent_, "Сохранить журнал", QFileDialog::AcceptSave,
+                      "Текстовые файлы (*.txt)", "txt");
+    return Run(dialog);
 }

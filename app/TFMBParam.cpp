@@ -5,7 +5,9 @@
 #include "ports/PortList.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +28,7 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int left, int top) {
 } // namespace
 
 TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
-    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint), link_(link), address_(address) {
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), link_(link), address_(address) {
     setObjectName("FMBParam");
     setFixedSize(ClientWidth, ClientHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -38,6 +40,9 @@ TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
     CBCOMPort = new QComboBox(this);
     CBCOMPort->setObjectName("CBCOMPort");
     CBCOMPort->setGeometry(left, 22, width, 22);
+    // A port the list lacks (an adapter's full device path) can be typed.
+    CBCOMPort->setEditable(true);
+    CBCOMPort->setInsertPolicy(QComboBox::NoInsert);
     Label2 = BoldLabel("Скорость", this, left, 50);
     CBBaudRate = new QComboBox(this);
     CBBaudRate->setObjectName("CBBaudRate");
@@ -55,9 +60,17 @@ void TFMBParam::FormCreate() {
     // The pop-up sees Enter and Escape before the control that has the focus.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    FillPortList(CBCOMPort);
-    CBCOMPort->setCurrentIndex(CBCOMPort->count() > 0 ? 0 : -1);
+    RefreshPortList();
     CBBaudRate->setCurrentIndex(0);
+}
+
+void TFMBParam::RefreshPortList() {
+    const std::string chosen = PortName();
+    FillPortList(CBCOMPort);
+    if (chosen.empty())
+        CBCOMPort->setCurrentIndex(CBCOMPort->count() > 0 ? 0 : -1);
+    else if (!SelectPort(chosen))
+        CBCOMPort->setEditText(QString::fromStdString(chosen));
 }
 
 void TFMBParam::FillPortList(QComboBox* box) {
@@ -101,7 +114,12 @@ int TFMBParam::Connect(bool checkVersion) {
 }
 
 std::string TFMBParam::PortName() const {
-    return CBCOMPort->currentData().toString().toStdString();
+    // An item shows its description beside the name; a typed name is taken as it is.
+    const QString text = CBCOMPort->currentText();
+    const int item = CBCOMPort->findText(text);
+    if (item >= 0)
+        return CBCOMPort->itemData(item).toString().toStdString();
+    return text.trimmed().toStdString();
 }
 
 bool TFMBParam::Disconnect() {
@@ -113,6 +131,18 @@ void TFMBParam::ShowBelow(QToolButton* button) {
     anchor_ = button;
     move(button->mapToGlobal(QPoint(0, button->height() - 1)));
     show();
+    activateWindow();
+}
+
+void TFMBParam::ToggleBelow(QToolButton* button) {
+    // The window system takes activation away before the press reaches the button.
+    const bool closedByThisClick = closedUnderPointer_ && lostActivation_.isValid() &&
+                                   lostActivation_.elapsed() < QApplication::doubleClickInterval();
+    closedUnderPointer_ = false;
+    if (isVisible())
+        close();
+    else if (!closedByThisClick)
+        ShowBelow(button);
 }
 
 void TFMBParam::showEvent(QShowEvent* event) {
@@ -127,27 +157,44 @@ void TFMBParam::hideEvent(QHideEvent* event) {
 
 void TFMBParam::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow())
+    // isHidden, not isVisible: hiding itself takes activation away before it ends.
+    if (event->type() != QEvent::ActivationChange || isHidden())
+        return;
+    // Not isActiveWindow: some styles count a tool window active with its parent.
+    // A change before the pop-up ever was active (as it is shown) is no loss.
+    const bool active = QApplication::activeWindow() == this;
+    if (active)
+        wasActive_ = true;
+    else if (wasActive_)
         FormDeactivate();
 }
 
 bool TFMBParam::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+    // An open drop-down list is a window of its own: its Enter and Escape close only the list.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
+        FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QFrame::eventFilter(watched, event);
 }
 
 void TFMBParam::FormShow() {
+    // A port plugged in or a simulator started since the last time is listed.
+    RefreshPortList();
     if (anchor_)
         anchor_->setAutoRaise(false); // drawn raised while the pop-up is open
     CBCOMPort->setFocus();
 }
 
 void TFMBParam::FormDeactivate() {
+    closedUnderPointer_ =
+        anchor_ && anchor_->rect().contains(anchor_->mapFromGlobal(QCursor::pos()));
+    lostActivation_.start();
     close();
 }
 
 void TFMBParam::FormClose() {
+    wasActive_ = false;
     if (anchor_) {
         anchor_->setAutoRaise(true);
         anchor_->repaint();
@@ -159,5 +206,8 @@ bool TFMBParam::FormKeyDown(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
         return false;
     close();
+    // The keyboard goes back to the main window, as it would from a popup.
+    if (parentWidget())
+        parentWidget()->window()->activateWindow();
     return true;
 }

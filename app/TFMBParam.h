@@ -1,12 +1,15 @@
 #pragma once
 // The connection pop-up: port, speed, stop bits and parity, hanging under the
-// toolbar's connection button. Every device command opens the link through
+// toolbar's connection button. A frameless tool window, not a grabbing popup: it
+// closes when it loses activation, so the click that takes the focus elsewhere
+// still reaches what it was aimed at. Every device command opens the link through
 // Connect and closes it through Disconnect. The choices last until the program
 // ends and are never saved.
 
 #include "link/PanelConnection.h"
 #include "pages/LineFormatControls.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 
 class QComboBox;
@@ -31,7 +34,8 @@ public:
     int Connect(bool checkVersion) override;
     bool Disconnect() override;
     kev::TModbus& Link() override { return link_; }
-    // The port's name, without the description the list shows beside it.
+    // The chosen item's port name, without the description the list shows beside
+    // it; a typed name or device path as typed.
     std::string PortName() const override;
     // Chooses the port of that name; false when the list has none.
     bool SelectPort(const std::string& name);
@@ -39,6 +43,9 @@ public:
     kev::LinkSettings Settings() const;
     // Shows the pop-up with its top-left corner on the last pixel row of button.
     void ShowBelow(QToolButton* button);
+    // The toolbar button's click: opens the pop-up, or leaves it closed when the
+    // press on the button is what closed it (the button toggles it).
+    void ToggleBelow(QToolButton* button);
 
     QLabel* Label1;
     QComboBox* CBCOMPort;
@@ -53,6 +60,8 @@ protected:
 
 private:
     void FormCreate();
+    // Lists the ports there are now, keeping the choice (a typed one too).
+    void RefreshPortList();
     void FormShow();
     void FormDeactivate();
     void FormClose();
@@ -62,4 +71,7 @@ private:
     kev::TModbus& link_;
     QLineEdit* address_;
     QToolButton* anchor_ = nullptr;
+    bool wasActive_ = false;          // active since it was shown
+    QElapsedTimer lostActivation_;    // since the pop-up last closed by losing activation
+    bool closedUnderPointer_ = false; // and the pointer was on its button then
 };

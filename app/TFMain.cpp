@@ -19,10 +19,12 @@
 #include "pages/StructurePage.h"
 #include "pages/SystemPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +54,16 @@ void Bevel(QWidget* parent, int left) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(left, 4, 4, 24);
+}
+
+const QKeySequence NewKeys(Qt::CTRL | Qt::Key_N);
+const QKeySequence OpenKeys(Qt::CTRL | Qt::Key_O);
+const QKeySequence SaveKeys(Qt::CTRL | Qt::Key_S);
+const QKeySequence SaveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+
+// "Открыть (Ctrl+O)": a tool tip names the keys that do the same.
+QString WithKeys(const QString& hint, const QKeySequence& keys) {
+    return hint + " (" + keys.toString(QKeySequence::PortableText) + ")";
 }
 
 QString FileTitle(const std::string& path) {
@@ -93,6 +105,9 @@ TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget
 
     FormCreate();
     SetTitle(kev::AppTitle);
+    // Qt adds a display name to every window's caption; an empty one adds nothing,
+    // so each box and dialog shows exactly its own caption.
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 TFMain::~TFMain() {
@@ -161,9 +176,12 @@ void TFMain::DefaultPages() {
 
 void TFMain::BuildToolbar() {
     QWidget* bar = PTop;
-    SBNewConfig = IconButton(bar, "SBNewConfig", QStyle::SP_FileIcon, "Новая конфигурация", 2);
-    SBLoadFile = IconButton(bar, "SBLoadFile", QStyle::SP_DialogOpenButton, "Открыть", 27);
-    SBSaveFile = IconButton(bar, "SBSaveFile", QStyle::SP_DialogSaveButton, "Сохранить", 52);
+    SBNewConfig = IconButton(bar, "SBNewConfig", QStyle::SP_FileIcon,
+                             WithKeys("Новая конфигурация", NewKeys), 2);
+    SBLoadFile = IconButton(bar, "SBLoadFile", QStyle::SP_DialogOpenButton,
+                            WithKeys("Открыть", OpenKeys), 27);
+    SBSaveFile = IconButton(bar, "SBSaveFile", QStyle::SP_DialogSaveButton,
+                            WithKeys("Сохранить", SaveKeys), 52);
     Bevel(bar, 80);
     SBMBusParameters =
         IconButton(bar, "SBMBusParameters", QStyle::SP_DriveNetIcon, "Параметры связи", 88, 38);
@@ -192,35 +210,47 @@ void TFMain::BuildToolbar() {
     connect(SBSaveFile, &QToolButton::clicked, this, [this] { SBSaveFileClick(SBSaveFile); });
     AttachSlaveAddressHandlers(EDeviceAddr);
 
-    connect(SBMBusParameters, &QToolButton::clicked, this, [this] { SBMBusParametersClick(); });
+    connect(SBMBusParameters, &QToolButton::clicked, this,
+            [this] { FMBParam->ToggleBelow(SBMBusParameters); });
 }
 
 void TFMain::BuildMenu() {
+    // Alt and the underlined letter open a menu or pick an item; F10 opens "Файл".
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu("Файл");
-    NOpen = file->addAction("Открыть");
-    NSave = file->addAction("Сохранить");
-    NSaveAs = file->addAction("Сохранить как...");
+    QMenu* file = bar->addMenu("&Файл");
+    NOpen = file->addAction("&Открыть");
+    NOpen->setShortcut(OpenKeys);
+    NSave = file->addAction("&Сохранить");
+    NSave->setShortcut(SaveKeys);
+    NSaveAs = file->addAction("Сохранить &как...");
+    NSaveAs->setShortcut(SaveAsKeys);
     file->addSeparator();
-    N7 = file->addAction("Выход");
+    N7 = file->addAction("&Выход");
     N7->setObjectName("N7");
 
-    QMenu* config = bar->addMenu("Конфигурация");
-    N8 = config->addAction("Считать");
+    QMenu* config = bar->addMenu("&Конфигурация");
+    N8 = config->addAction("&Считать");
     N8->setObjectName("N8");
-    N9 = config->addAction("Записать");
+    N9 = config->addAction("&Записать");
     N9->setObjectName("N9");
-    N10 = config->addAction("Применить");
+    N10 = config->addAction("&Применить");
     N10->setObjectName("N10");
     config->addSeparator();
-    NNew = config->addAction("Новая");
+    NNew = config->addAction("&Новая");
+    NNew->setShortcut(NewKeys);
 
-    QMenu* link = bar->addMenu("Связь");
-    NLink = link->addAction("Параметры связи...");
-    NLog = link->addAction("Журнал обмена...");
-    NScan = link->addAction("Поиск панелей...");
-    N20 = bar->addAction("Инфо");
+    QMenu* link = bar->addMenu("&Связь");
+    NLink = link->addAction("&Параметры связи...");
+    NLog = link->addAction("&Журнал обмена...");
+    NScan = link->addAction("По&иск панелей...");
+    N20 = bar->addAction("&Инфо");
     N20->setObjectName("N20");
+
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(Qt::Key_F10);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [bar, file] { bar->setActiveAction(file->menuAction()); });
 
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
     connect(NNew, &QAction::triggered, this, [this] { SBNewConfigClick(NNew); });
@@ -343,12 +373,12 @@ void TFMain::SBMBusParametersClick() {
 }
 
 void TFMain::SetTitle(const QString& title) {
-    QGuiApplication::setApplicationDisplayName(title);
+    title_ = title;
     setWindowTitle(title);
 }
 
 QString TFMain::ApplicationTitle() const {
-    return QGuiApplication::applicationDisplayName();
+    return title_;
 }
 
 void TFMain::SetStatusText(const QString& text) {

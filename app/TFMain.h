@@ -73,7 +73,7 @@ public:
     void BReadNamurClick(QObject* sender);
     void BWriteNamurClick(QObject* sender);
 
-    // Window title and application title always carry the same text.
+    // The window's title; ApplicationTitle is the same text, the caption of error boxes.
     void SetTitle(const QString& title);
     QString ApplicationTitle() const;
     void SetStatusText(const QString& text);
@@ -166,4 +166,5 @@ private:
     bool centred_ = false;
     QString saveDialogName_; // the save dialog opens with the name last given to it
     QString lastProgress_;
+    QString title_;
 };

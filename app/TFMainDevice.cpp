@@ -126,7 +126,11 @@ void TFMain::WriteDataToDevice(QObject*) {
 
 void TFMain::SBApplyConfigClick(QObject*) {
     Exchange.Run(
-        Guard::None, [this] { kev::transfer::ApplyConfiguration(*FMBParam, SlaveAddress()); },
+        Guard::None,
+        [this] {
+            kev::transfer::ApplyConfiguration(*FMBParam, SlaveAddress());
+            SetStatusText("Конфигурация применена");
+        },
         [this] { FMBParam->Disconnect(); }, Cursor::Normal);
 }
 
@@ -144,19 +148,25 @@ void TFMain::N20Click(QObject*) {
 }
 
 void TFMain::Button2Click(QObject*) {
+    const auto& variants = kev::board::BoardVariantCodes;
+    const int row = AdvOfficePage1->CBPCBVariant->currentIndex();
+    const kev::board::BoardVariant& variant = row >= 0 && row < static_cast<int>(variants.size())
+                                                  ? variants[static_cast<std::size_t>(row)]
+                                                  : variants.front();
+    // The panel takes the variant for good: asked first, as a write is.
+    const QString name = QString::fromUtf8(variant.name.data(), qsizetype(variant.name.size()));
+    if (!dialogs_.Ask(kev::AppTitle, "Установить вариант платы " + name + "?",
+                      Dialogs::Icon::Question, Dialogs::Default::Cancel))
+        return;
     const int address = SlaveAddress();
-    const int variant = AdvOfficePage1->CBPCBVariant->currentIndex();
     const QString before = StatusText();
     Exchange.Run(
         Guard::None,
-        [this, address, variant] {
-            const auto& variants = kev::board::BoardVariantCodes;
-            const std::uint8_t code = variant >= 0 && variant < static_cast<int>(variants.size())
-                                          ? variants[static_cast<std::size_t>(variant)].code
-                                          : variants.front().code;
+        [this, address, code = variant.code] {
             kev::service::ActivateBoard(*FMBParam, address, code, [this](kev::service::Stage s) {
                 ShowProgress(ServiceStageText("Активация", s));
             });
+            SetStatusText("Вариант платы активирован");
         },
         [this, before] { FinishExchange(before); });
 }

@@ -15,7 +15,6 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("kev-config");
-    QApplication::setApplicationDisplayName(kev::AppTitle);
     QApplication::setFont(QFont("DejaVu Sans", 8));
     LoadQtTranslations(app);
 

@@ -1,7 +1,5 @@
 #include "config/DeviceOptions.h"
 
-#include "base/Numbers.h"
-
 #include <algorithm>
 
 namespace kev::device {
@@ -25,12 +23,25 @@ constexpr std::uint8_t ExtUnsetOnlyBit = 0x04;
 constexpr std::uint8_t AutoUnsetBit = 0x08;
 constexpr std::uint8_t PanelsOwnBits = 0xF0;
 
-// Every item ends in a space and the Cyrillic letter es.
-std::vector<std::string> SecondsItems(int first, int last, int step) {
-    std::vector<std::string> items;
+// Every item ends in a space and the Cyrillic letter es. A stored value the
+// regular items lack gets an item of its own in order, so a save keeps it.
+TimeoutList SecondsList(int first, int last, int step, std::uint8_t stored, std::uint8_t kept,
+                        std::uint8_t fallback) {
+    std::vector<int> values;
     for (int s = first; s <= last; s += step)
-        items.push_back(std::to_string(s) + " с");
-    return items;
+        values.push_back(s);
+    const bool regular = std::find(values.begin(), values.end(), kept) != values.end();
+    const int shown = stored != 0 ? stored : regular ? kept : fallback;
+    if (std::find(values.begin(), values.end(), shown) == values.end())
+        values.insert(std::upper_bound(values.begin(), values.end(), shown), shown);
+    TimeoutList list;
+    for (int s : values) {
+        list.items.push_back(std::to_string(s) + " с");
+        list.seconds.push_back(static_cast<std::uint8_t>(s));
+        if (s == shown)
+            list.selected = static_cast<int>(list.seconds.size()) - 1;
+    }
+    return list;
 }
 
 } // namespace
@@ -68,11 +79,22 @@ void StoreDeviceOptions(ConfigImage& image, const DeviceOptions& o) {
     image[ReceiptTimeoutAt] = o.receiptTimeout;
 }
 
-std::vector<std::string> LineTimeoutItems() {
-    return SecondsItems(1, 60, 1);
+std::uint8_t TimeoutList::SecondsAt(int item) const {
+    return item >= 0 && item < static_cast<int>(seconds.size())
+               ? seconds[static_cast<std::size_t>(item)]
+               : 0;
 }
-std::vector<std::string> ReceiptTimeoutItems() {
-    return SecondsItems(5, 60, 5);
+
+TimeoutList LineTimeoutList(std::uint8_t stored, std::uint8_t kept) {
+    return SecondsList(1, 60, 1, stored, kept, DefaultLineTimeout);
+}
+
+TimeoutList ReceiptTimeoutList(std::uint8_t stored, std::uint8_t kept) {
+    return SecondsList(5, 60, 5, stored, kept, DefaultReceiptTimeout);
+}
+
+std::uint8_t TimeoutToStore(bool on, const TimeoutList& list, int item) {
+    return on ? list.SecondsAt(item) : 0;
 }
 
 int FindVariantRow(const DeviceOptions& o, std::int32_t family) {
@@ -95,6 +117,14 @@ void ApplyVariant(Workspace& ws, int row) {
     ws.DeviceFamily = v.family;
 }
 
+std::string UnlistedVariantName(std::int32_t family) {
+    return FamilyName(family);
+}
+
+std::string ModuleCountText(const DeviceOptions& o) {
+    return std::to_string(o.inputModules) + " + " + std::to_string(o.relayModules);
+}
+
 std::string WindowText(int windowCount) {
     switch (windowCount) {
     case 32:
@@ -106,24 +136,6 @@ std::string WindowText(int windowCount) {
     default:
         return "";
     }
-}
-
-int LineTimeoutItem(std::uint8_t seconds) {
-    const int item = seconds - 1;
-    return item >= 0 && item < 60 ? item : -1;
-}
-
-int ReceiptTimeoutItem(std::uint8_t seconds) {
-    const int item = seconds / 5 - 1;
-    return item >= 0 && item < 12 ? item : -1;
-}
-
-std::uint8_t LineTimeoutToStore(bool on, int item) {
-    return on ? static_cast<std::uint8_t>(item + 1) : 0;
-}
-
-std::uint8_t ReceiptTimeoutToStore(bool on, const std::string& itemText) {
-    return on ? static_cast<std::uint8_t>(std::min(LeadingInteger(itemText), 255)) : 0;
 }
 
 void DefaultDeviceOptions(Workspace& ws) {

@@ -18,8 +18,8 @@ struct DeviceOptions {
     bool mbusMaster = false;         // Modbus master mode
     bool extUnsetOnly = false;       // the external button only resets
     bool autoUnset = false;          // automatic reset of warning and emergency alarms
-    std::uint8_t lineTimeout = 0;    // 0 = off, else seconds 1..60
-    std::uint8_t receiptTimeout = 0; // 0 = off, else 5, 10, ... 60 seconds
+    std::uint8_t lineTimeout = 0;    // 0 = off, else seconds (the list offers 1..60)
+    std::uint8_t receiptTimeout = 0; // 0 = off, else seconds (the list offers 5, 10, ... 60)
 };
 
 DeviceOptions ReadDeviceOptions(const ConfigImage& image);
@@ -44,27 +44,39 @@ inline constexpr std::array<ModelVariant, 5> ModelVariants{{
     {"КЕВ-07-06", 1, 1, 24, Family07, "ТРИЛ-21 + ЗЕН-54"},
 }};
 
-// The items of the two time-out lists: "1 с" .. "60 с" and "5 с" .. "60 с".
-std::vector<std::string> LineTimeoutItems();
-std::vector<std::string> ReceiptTimeoutItems();
-inline constexpr int DefaultLineTimeoutItem = 4;    // 5 seconds
-inline constexpr int DefaultReceiptTimeoutItem = 0; // 5 seconds
+// A time-out list as a page shows it: the regular items ("1 с" .. "60 с" for the
+// line, "5 с" .. "60 с" for the receipt) and, for a stored value none of them
+// shows, one item more in its place that shows it as it is and stores it unchanged.
+struct TimeoutList {
+    std::vector<std::string> items;
+    std::vector<std::uint8_t> seconds; // what each item stores
+    int selected = -1;
+
+    // The seconds of an item; 0 for none.
+    std::uint8_t SecondsAt(int item) const;
+};
+
+inline constexpr std::uint8_t DefaultLineTimeout = 5;
+inline constexpr std::uint8_t DefaultReceiptTimeout = 5;
+
+// The list that shows stored. Off (0) is shown by the check box: the list keeps
+// what it showed (kept), if a regular item has it, else the default.
+TimeoutList LineTimeoutList(std::uint8_t stored, std::uint8_t kept = DefaultLineTimeout);
+TimeoutList ReceiptTimeoutList(std::uint8_t stored, std::uint8_t kept = DefaultReceiptTimeout);
+// What the controls store: off, or the chosen item's seconds (none chosen stores 0).
+std::uint8_t TimeoutToStore(bool on, const TimeoutList& list, int item);
 
 // The first variant row whose module counts and window count match and whose
 // family matches; -1 when none does (every КЕВ-09 panel).
 int FindVariantRow(const DeviceOptions& options, std::int32_t family);
 // Stores the row's module and window counts and takes its family.
 void ApplyVariant(Workspace& ws, int row);
+// For an image no variant row describes (every КЕВ-09 panel): the variant box
+// shows the family's name, and the module counts stand beside it as "2 + 1".
+std::string UnlistedVariantName(std::int32_t family);
+std::string ModuleCountText(const DeviceOptions& options);
 // "32 окна", "24 окна", "16 окон"; empty for a count no panel has.
 std::string WindowText(int windowCount);
-
-// The list item that shows a stored time-out (0 = off is not asked); -1 when no
-// item can show it.
-int LineTimeoutItem(std::uint8_t seconds);
-int ReceiptTimeoutItem(std::uint8_t seconds); // 7 shows the 5-second item
-// What the controls store: off, or the chosen item's seconds (-1 = none chosen stores 0).
-std::uint8_t LineTimeoutToStore(bool on, int item);
-std::uint8_t ReceiptTimeoutToStore(bool on, const std::string& itemText);
 
 // Variant row 0, options "fixed" only, both time-outs off, the spare bytes
 // zero, family 0. Byte 4 and bits 4..7 of the option byte stay as they are.

@@ -65,6 +65,22 @@ std::uint8_t SpeedCode(int speedItem) {
         CodeOfBaud(LineSpeeds.at(static_cast<std::size_t>(speedItem)).baud));
 }
 
+SpeedList SpeedListOf(const SlaveSettings& s) {
+    SpeedList list;
+    for (const LineSpeed& speed : LineSpeeds)
+        list.items.emplace_back(speed.item);
+    list.selected = s.speedItem;
+    if (s.speedItem < 0) {
+        list.items.push_back("код " + std::to_string(s.speedCode));
+        list.selected = static_cast<int>(LineSpeeds.size());
+    }
+    return list;
+}
+
+int SpeedItemOf(int listItem) {
+    return listItem >= 0 && listItem < static_cast<int>(LineSpeeds.size()) ? listItem : -1;
+}
+
 SlaveSettings ReadSlaveSettings(const ConfigImage& image) {
     SlaveSettings s;
     s.address = image[AddressAt];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kev::slave {
 
@@ -26,6 +27,16 @@ SlaveSettings ReadSlaveSettings(const ConfigImage& image);
 // line format from the stop bits and the parity alone (its other bits become 0).
 // The block's last two bytes are carried through.
 void StoreSlaveSettings(ConfigImage& image, const SlaveSettings& settings);
+
+// The speed list as a page shows it: the items of base/LineSpeeds.h and, for a
+// stored code none of them has, one item more, "код N", that keeps the code.
+struct SpeedList {
+    std::vector<std::string> items;
+    int selected = 0;
+};
+SpeedList SpeedListOf(const SlaveSettings& settings);
+// The speed item a list item stores: -1 (the stored code stays) for "код N".
+int SpeedItemOf(int listItem);
 
 // The value the panel's clock divider needs for a speed item: 7 372 800 / (16 × baud) − 1.
 std::uint8_t SpeedCode(int speedItem);

@@ -33,14 +33,6 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& caption, Q
     return box;
 }
 
-void Fill(QComboBox* list, const std::vector<std::string>& items, int selected) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const std::string& item : items)
-        list->addItem(QString::fromStdString(item));
-    list->setCurrentIndex(selected);
-}
-
 } // namespace
 
 DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
@@ -60,6 +52,8 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
     CBMBusTimeout = new QComboBox(this);
     CBMBusTimeout->setObjectName("CBMBusTimeout");
     CBMBusTimeout->setMaxVisibleItems(10);
+    // Styles that drop a menu-like list ignore the count; a plain list keeps it.
+    CBMBusTimeout->setStyleSheet("QComboBox { combobox-popup: 0; }");
     CBMBusTimeout->setGeometry(100, 110, 75, 21);
 
     CBAutoReceipt = CheckBox(this, "CBAutoReceipt",
@@ -103,6 +97,7 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
             [this](bool on) { EnableReceiptTimeout(on); });
     EnableLineTimeout(false);
     EnableReceiptTimeout(false);
+    FillTimeoutLists();
 }
 
 void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {
@@ -112,8 +107,16 @@ void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {
 }
 
 void DevicePage::FillTimeoutLists() {
-    Fill(CBMBusTimeout, LineTimeoutItems(), DefaultLineTimeoutItem);
-    Fill(CBAutoReceiptTimeout, ReceiptTimeoutItems(), DefaultReceiptTimeoutItem);
+    ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
+    ShowTimeoutList(CBAutoReceiptTimeout, receiptList_ = ReceiptTimeoutList(0));
+}
+
+void DevicePage::ShowTimeoutList(QComboBox* box, const TimeoutList& list) {
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const std::string& item : list.items)
+        box->addItem(QString::fromStdString(item));
+    box->setCurrentIndex(list.selected);
 }
 
 void DevicePage::EnableLineTimeout(bool on) {
@@ -126,41 +129,46 @@ void DevicePage::EnableReceiptTimeout(bool on) {
     Label9->setEnabled(on);
 }
 
+void DevicePage::ShowVariant(int row) {
+    const QSignalBlocker quiet(CBConfig);
+    const int rows = static_cast<int>(ModelVariants.size());
+    while (CBConfig->count() > rows)
+        CBConfig->removeItem(rows);
+    if (row < 0) {
+        // No row describes the image (a КЕВ-09 panel): an item of its own names the family.
+        CBConfig->addItem(QString::fromStdString(UnlistedVariantName(ws_.DeviceFamily)));
+        row = rows;
+    }
+    CBConfig->setCurrentIndex(row);
+}
+
 void DevicePage::ShowVariantTexts(int row) {
     if (row >= 0) {
         STConfig->setText(ModelVariants[row].composition);
         STWindow->setText(QString::fromStdString(WindowText(ModelVariants[row].windowCount)));
     } else {
-        // No variant of the table (a КЕВ-09 panel): say what the image itself holds.
-        STConfig->clear();
-        const int windows = ReadDeviceOptions(ws_.image).windowCount;
-        STWindow->setText(QString::fromStdString(WindowText(windows)));
+        // No variant of the table: say what the image itself holds.
+        const DeviceOptions o = ReadDeviceOptions(ws_.image);
+        STConfig->setText(QString::fromStdString(ModuleCountText(o)));
+        STWindow->setText(QString::fromStdString(WindowText(o.windowCount)));
     }
 }
 
 void DevicePage::GetDevConfig() {
     const DeviceOptions o = ReadDeviceOptions(ws_.image);
     const int row = FindVariantRow(o, ws_.DeviceFamily);
-    {
-        const QSignalBlocker quiet(CBConfig);
-        CBConfig->setCurrentIndex(row);
-    }
+    ShowVariant(row);
     ShowVariantTexts(row);
 
-    const std::uint8_t line = o.lineTimeout;
-    CBLineControl->setChecked(line != 0);
-    EnableLineTimeout(line != 0);
-    if (line != 0) {
-        const QSignalBlocker quiet(CBMBusTimeout);
-        CBMBusTimeout->setCurrentIndex(LineTimeoutItem(line));
-    }
-    const std::uint8_t receipt = o.receiptTimeout;
-    CBAutoReceipt->setChecked(receipt != 0);
-    EnableReceiptTimeout(receipt != 0);
-    if (receipt != 0) {
-        const QSignalBlocker quiet(CBAutoReceiptTimeout);
-        CBAutoReceiptTimeout->setCurrentIndex(ReceiptTimeoutItem(receipt));
-    }
+    CBLineControl->setChecked(o.lineTimeout != 0);
+    EnableLineTimeout(o.lineTimeout != 0);
+    lineList_ = LineTimeoutList(o.lineTimeout, lineList_.SecondsAt(CBMBusTimeout->currentIndex()));
+    ShowTimeoutList(CBMBusTimeout, lineList_);
+    CBAutoReceipt->setChecked(o.receiptTimeout != 0);
+    EnableReceiptTimeout(o.receiptTimeout != 0);
+    receiptList_ = ReceiptTimeoutList(o.receiptTimeout,
+                                      receiptList_.SecondsAt(CBAutoReceiptTimeout->currentIndex()));
+    ShowTimeoutList(CBAutoReceiptTimeout, receiptList_);
 
     CBFixConfig->setChecked(o.fixConfig);
     CBMBusMaster->setChecked(o.mbusMaster);
@@ -171,25 +179,25 @@ void DevicePage::GetDevConfig() {
 
 void DevicePage::SetDevConfig() {
     DeviceOptions o = ReadDeviceOptions(ws_.image);
-    o.lineTimeout = LineTimeoutToStore(CBLineControl->isChecked(), CBMBusTimeout->currentIndex());
-    o.receiptTimeout = ReceiptTimeoutToStore(CBAutoReceipt->isChecked(),
-                                             CBAutoReceiptTimeout->currentText().toStdString());
+    o.lineTimeout =
+        TimeoutToStore(CBLineControl->isChecked(), lineList_, CBMBusTimeout->currentIndex());
+    o.receiptTimeout = TimeoutToStore(CBAutoReceipt->isChecked(), receiptList_,
+                                      CBAutoReceiptTimeout->currentIndex());
     StoreDeviceOptions(ws_.image, o);
 }
 
 void DevicePage::DefaultDevConfig() {
     DefaultDeviceOptions(ws_);
-    {
-        const QSignalBlocker quiet(CBMBusTimeout);
-        CBMBusTimeout->setCurrentIndex(DefaultLineTimeoutItem);
-    }
+    ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
     GetDevConfig();
 }
 
 void DevicePage::CBConfigChange(int row) {
-    if (row < 0)
+    // The family's own item stands for what the image holds: choosing it changes nothing.
+    if (row < 0 || row >= static_cast<int>(ModelVariants.size()))
         return;
     ApplyVariant(ws_, row);
+    ShowVariant(row);
     ShowVariantTexts(row);
     GetDispSettings();
 }

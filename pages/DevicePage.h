@@ -1,7 +1,8 @@
 #pragma once
 // "Конфигурация": block 0, the model variant and the general options. The
 // variant and the option boxes write the image at once; the two time-outs wait
-// for SetDevConfig, which runs before a write to a panel or a save.
+// for SetDevConfig, which runs before a write to a panel or a save. A stored
+// time-out the lists lack is shown and stored as it is.
 
 #include "config/DeviceOptions.h"
 #include "config/Workspace.h"
@@ -19,7 +20,7 @@ class DevicePage : public QWidget, public PageOperations {
 public:
     DevicePage(kev::Workspace& ws, QWidget* parent = nullptr);
 
-    // Run by the main window while it is created.
+    // Both lists with their regular items and their default choices.
     void FillTimeoutLists();
 
     void GetDevConfig();
@@ -56,9 +57,15 @@ public:
 private:
     // A general option box writes its bit at once.
     void SetOption(bool kev::device::DeviceOptions::*option, bool on);
+    // Selects the row; -1 shows the family's name in an item of its own.
+    void ShowVariant(int row);
     void ShowVariantTexts(int row);
     void EnableLineTimeout(bool on);
     void EnableReceiptTimeout(bool on);
+    // Shows the list and its choice; the box and the list stay in step.
+    static void ShowTimeoutList(QComboBox* box, const kev::device::TimeoutList& list);
 
     kev::Workspace& ws_;
+    kev::device::TimeoutList lineList_;
+    kev::device::TimeoutList receiptList_;
 };

@@ -1,6 +1,5 @@
 #include "pages/SlavePage.h"
 
-#include "base/LineSpeeds.h"
 #include "config/SlaveSettings.h"
 #include "pages/AddressField.h"
 
@@ -25,9 +24,7 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
     CBBaudRate = new QComboBox(this);
     CBBaudRate->setObjectName("CBBaudRate");
     CBBaudRate->setGeometry(120, 55, 120, 21);
-    for (const kev::LineSpeed& speed : kev::LineSpeeds)
-        CBBaudRate->addItem(speed.item);
-    CBBaudRate->setCurrentIndex(0);
+    ShowSpeedList(SpeedListOf(SlaveSettings{}));
 
     BuildLineFormatGroups(
         this, {" Стоп-биты ", QRect(20, 95, 130, 75), QRect(170, 95, 130, 95), false, false});
@@ -43,20 +40,25 @@ void SlavePage::GetMBusSettings() {
     const SlaveSettings s = ReadSlaveSettings(ws_.image);
     // Filled without a blocker: the address field's change handler corrects a 0.
     ENetAddress->setText(QString::number(s.address));
-    if (s.speedItem >= 0) {
-        const QSignalBlocker quiet(CBBaudRate);
-        CBBaudRate->setCurrentIndex(s.speedItem);
-    }
+    ShowSpeedList(SpeedListOf(s));
     ShowLineFormat(s.twoStopBits, s.parity); // an unknown parity keeps the choice
 }
 
 void SlavePage::SetMBusSettings() {
     SlaveSettings s;
     s.address = static_cast<std::uint8_t>(SlaveAddressOf(ENetAddress) & 0xFF);
-    s.speedItem = CBBaudRate->currentIndex();
+    s.speedItem = SpeedItemOf(CBBaudRate->currentIndex());
     s.twoStopBits = TwoStopBitsChosen();
     s.parity = ParityChosen();
     StoreSlaveSettings(ws_.image, s);
+}
+
+void SlavePage::ShowSpeedList(const SpeedList& list) {
+    const QSignalBlocker quiet(CBBaudRate);
+    CBBaudRate->clear();
+    for (const std::string& item : list.items)
+        CBBaudRate->addItem(QString::fromStdString(item));
+    CBBaudRate->setCurrentIndex(list.selected);
 }
 
 void SlavePage::DefaultMBSettings() {

@@ -2,6 +2,7 @@
 // "ModBus": block 1, the panel's own slave address, speed and line format. The
 // controls are stored only by SetMBusSettings, before a write or a save.
 
+#include "config/SlaveSettings.h"
 #include "config/Workspace.h"
 #include "pages/LineFormatControls.h"
 #include "pages/PageOperations.h"
@@ -31,5 +32,8 @@ public:
     QComboBox* CBBaudRate;
 
 private:
+    // A stored code the speeds lack is shown as "код N" and stored as it is.
+    void ShowSpeedList(const kev::slave::SpeedList& list);
+
     kev::Workspace& ws_;
 };

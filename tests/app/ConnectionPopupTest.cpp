@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,8 @@ struct ConnectionPopupTest : ::testing::Test {
     void Open(TFMain& w) {
         QTest::mouseClick(w.SBMBusParameters, Qt::LeftButton);
         ASSERT_TRUE(w.FMBParam->isVisible());
+        // Not qWaitForWindowActive: a tool window may count as active with its parent.
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.FMBParam; }));
     }
 
     TempDir announcements;
@@ -69,7 +72,7 @@ TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
               (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
                            "38400   бод", "57600   бод", "115200 бод"}));
     EXPECT_EQ(p.CBBaudRate->currentIndex(), 0);
-    EXPECT_FALSE(p.CBCOMPort->isEditable());
+    EXPECT_TRUE(p.CBCOMPort->isEditable()) << "a device path can be typed";
     for (auto [radio, text, checked] : {std::tuple{p.RBTwoStopBits, "Два", true},
                                         {p.RBOneStopBits, "Один", false},
                                         {p.RBNoParity, "Отсутствует", true},
@@ -123,6 +126,36 @@ TEST_F(ConnectionPopupTest, RunningSimulatorsAreListedFirstComeSorted) {
     EXPECT_EQ(w->FMBParam->CBCOMPort->currentIndex(), 0);
 }
 
+// Guards against a port list frozen at start: a simulator started later is listed
+// when the pop-up opens, the choice is kept, and a typed name or path is the port.
+TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
+    SimulatedPanel first, later;
+    AnnouncePort(first.server.PortName());
+    const auto w = MakeWindow();
+    TFMBParam& p = *w->FMBParam;
+    const QString laterPort = QString::fromStdString(later.server.PortName());
+    EXPECT_EQ(p.CBCOMPort->findData(laterPort), -1);
+    ASSERT_TRUE(p.SelectPort(first.server.PortName()));
+    AnnouncePort(later.server.PortName());
+    Open(*w);
+    EXPECT_GE(p.CBCOMPort->findData(laterPort), 0);
+    EXPECT_EQ(p.PortName(), first.server.PortName()) << "the choice survives the refresh";
+    p.close();
+
+    const std::pair<QString, std::string> typed[] = {
+        {"/dev/ttyUSB7", "/dev/ttyUSB7"},
+        {" ttyACM3 ", "ttyACM3"},
+        {laterPort + "  —  симулятор", later.server.PortName()},
+    };
+    for (const auto& [text, port] : typed) {
+        p.CBCOMPort->setEditText(text);
+        EXPECT_EQ(p.PortName(), port) << text.toStdString();
+        Open(*w);
+        EXPECT_EQ(p.PortName(), port) << "kept when the list is refreshed";
+        p.close();
+    }
+}
+
 TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
     const auto w = MakeWindow();
     TFMBParam& p = *w->FMBParam;
@@ -143,16 +176,33 @@ TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
     }
 }
 
-TEST_F(ConnectionPopupTest, AClickElsewhereClosesIt) {
+// Guards against a pop-up that outlives the focus: activating the main window, as
+// the window system does on a click there, closes it with the choices kept; its
+// button closes it again, and the menu item opens it too.
+TEST_F(ConnectionPopupTest, LosingActivationClosesIt) {
     const auto w = MakeWindow();
     Open(*w);
     w->FMBParam->RBOneStopBits->setChecked(true);
-    // Through the window system, as a real click comes, not straight to a widget.
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(300, 300));
-    EXPECT_FALSE(w->FMBParam->isVisible());
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->FMBParam->isVisible(); }));
     EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked());
+    EXPECT_TRUE(w->SBMBusParameters->autoRaise());
 
-    w->NLink->trigger(); // the menu item "Связь" opens it as well
+    for (bool activationFirst : {false, true}) {
+        SCOPED_TRACE(activationFirst);
+        Open(*w);
+        QToolButton* button = w->SBMBusParameters;
+        if (activationFirst) { // as a window system does when the pointer presses the button
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->FMBParam->isVisible(); }));
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(w->FMBParam->isVisible()) << "the button toggles it";
+        QCursor::setPos(0, 0);
+    }
+
+    w->NLink->trigger();
     EXPECT_TRUE(w->FMBParam->isVisible());
     EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked()) << "shown again as left";
     w->FMBParam->close();
@@ -183,17 +233,28 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     p.Disconnect();
 }
 
-// Enter in an open drop-down list picks the item; only then does Enter close the pop-up.
-TEST_F(ConnectionPopupTest, EnterInAnOpenListPicksTheItem) {
+// Guards against Enter or Escape in an open drop-down list closing the whole
+// pop-up: the list closes (Enter picks its item), the pop-up stays.
+TEST_F(ConnectionPopupTest, KeysInAnOpenListCloseOnlyTheList) {
+    SimulatedPanel one, two;
+    AnnouncePort(one.server.PortName());
+    AnnouncePort(two.server.PortName());
     const auto w = MakeWindow();
-    Open(*w);
     TFMBParam& p = *w->FMBParam;
-    p.CBBaudRate->showPopup();
-    QWidget* list = p.CBBaudRate->view();
-    ASSERT_TRUE(list->isVisible());
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(p.CBBaudRate->currentIndex(), 1);
-    EXPECT_TRUE(p.isVisible());
-    p.close();
+    for (QComboBox* box : {p.CBCOMPort, p.CBBaudRate}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + std::to_string(key));
+            Open(*w);
+            box->setCurrentIndex(0);
+            box->showPopup();
+            QWidget* list = box->view();
+            ASSERT_TRUE(list->isVisible());
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, key);
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_EQ(box->currentIndex(), key == Qt::Key_Return ? 1 : 0);
+            EXPECT_TRUE(p.isVisible());
+            p.close();
+        }
+    }
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         EXPECT_EQ(ws.DeviceFamily, namur ? 1 : 0);
         EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "42") << "the pages show the panel";
         EXPECT_EQ(window->windowTitle(), "[Readed] - KEV Configuration tool");
-        EXPECT_EQ(QApplication::applicationDisplayName(), "[Readed] - KEV Configuration tool");
+        EXPECT_EQ(window->ApplicationTitle(), "[Readed] - KEV Configuration tool");
         EXPECT_FALSE(ws.FileNameKnown);
         EXPECT_TRUE(window->Exchange.ReadIdle);
         EXPECT_FALSE(link.IsOpen());
@@ -114,6 +115,26 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
                   "  Управление");
         window.reset();
     }
+}
+
+// Guards against the click that closes the connection pop-up being lost: with the
+// pop-up open, a click on "Считать" reads the panel.
+TEST_F(DeviceCommandsTest, AClickOnReadWithThePopupOpenReads) {
+    Start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->SBMBusParametersClick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return QApplication::activeWindow() == window->FMBParam; }));
+    // As the window system does on a click: the main window is activated, then the click arrives.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+    EXPECT_FALSE(window->FMBParam->isVisible());
+    QToolButton* read = window->SBReadConfig;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      read->mapTo(window.get(), read->rect().center()));
+    EXPECT_EQ(panel->BlockRequests(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
 }
 
 TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
@@ -190,7 +211,9 @@ TEST_F(DeviceCommandsTest, AWriteToAPanelThatStaysBusyFails) {
     EXPECT_TRUE(window->Exchange.WriteIdle);
 }
 
-TEST_F(DeviceCommandsTest, ApplyReportsOnlyFailures) {
+// Guards against a silent "Применить": a success is said in the status line, a
+// failure in its box.
+TEST_F(DeviceCommandsTest, ApplyReportsItsOutcome) {
     struct Case {
         int answer;
         FaultPlan plan;
@@ -207,6 +230,8 @@ TEST_F(DeviceCommandsTest, ApplyReportsOnlyFailures) {
         dialogs.shown.clear();
         window->SBApplyConfigClick(window->SBApplyConfig);
         EXPECT_EQ(LastMessage(), c.message) << c.answer;
+        EXPECT_EQ(window->StatusText() == "Конфигурация применена", c.message.isEmpty())
+            << "the status line says a success";
         EXPECT_EQ(panel->State().applyCount, 1);
         EXPECT_FALSE(link.IsOpen());
         window.reset();
@@ -234,16 +259,54 @@ TEST_F(DeviceCommandsTest, InfoShowsThePanel) {
     }
 }
 
-TEST_F(DeviceCommandsTest, ActivateSendsTheChosenVariant) {
+// Guards against the window's title leaking into other captions: each box shows its own.
+TEST_F(DeviceCommandsTest, EveryCaptionIsExactlyItsOwn) {
     Start();
-    window->AdvOfficePage1->CBPCBVariant->setCurrentText("48_WIDE");
-    window->Button2Click(window->AdvOfficePage1->Button2);
-    EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
-    const auto state = panel->State();
-    EXPECT_TRUE(state.serviceBlockWritten);
-    EXPECT_EQ(state.serviceBlock,
-              (std::array<std::uint8_t, 8>{0x02, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}));
-    EXPECT_EQ(state.applyCount, 1);
+    window->SetTitle("[t1.cfg] - KEV Configuration tool");
+    EXPECT_EQ(window->ApplicationTitle(), window->windowTitle());
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty())
+        << "Qt appends a display name to every caption";
+    window->WriteDataToDevice(window->N9); // cancelled
+    window->N20Click(window->N20);
+    window->close(); // cancelled
+    const QString port = QString::fromStdString(panel->server.PortName());
+    QStringList captions;
+    for (const auto& box : dialogs.shown)
+        captions << box.caption;
+    EXPECT_EQ(captions,
+              (QStringList{"KEV Configuration tool", "Информация об устройстве №1  (" + port + ") ",
+                           "KEV Configuration tool"}));
+}
+
+// Guards against a variant set for good without a question, and against a silent
+// success: the question names the variant, Cancel sends nothing, OK reports it.
+TEST_F(DeviceCommandsTest, ActivateAsksThenSendsTheChosenVariant) {
+    for (auto [variant, answer] : {std::pair{"UNDEFINED", false}, {"48_WIDE", true}}) {
+        SCOPED_TRACE(variant);
+        Start();
+        dialogs.shown.clear();
+        dialogs.answers = {answer};
+        window->AdvOfficePage1->CBPCBVariant->setCurrentText(variant);
+        window->Button2Click(window->AdvOfficePage1->Button2);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
+        const auto& question = dialogs.shown[0];
+        EXPECT_EQ(question.text, QString("Установить вариант платы ") + variant + "?");
+        EXPECT_EQ(question.caption, "KEV Configuration tool");
+        EXPECT_EQ(question.icon, Dialogs::Icon::Question);
+        EXPECT_EQ(question.button, Dialogs::Default::Cancel);
+        const auto state = panel->State();
+        EXPECT_EQ(state.serviceBlockWritten, answer);
+        if (answer) {
+            EXPECT_EQ(state.serviceBlock, (std::array<std::uint8_t, 8>{0x02, 0x02, 0x03, 0x04, 0x05,
+                                                                       0x06, 0x07, 0x08}));
+            EXPECT_EQ(state.applyCount, 1);
+            EXPECT_EQ(window->StatusText(), "Вариант платы активирован");
+        } else {
+            EXPECT_TRUE(panel->Received().empty()) << "the port is never opened";
+            EXPECT_EQ(window->StatusText(), " ver 1.70 R24");
+        }
+        window.reset();
+    }
 }
 
 TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {

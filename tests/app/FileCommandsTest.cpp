@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -65,6 +66,43 @@ TEST_F(FileCommandsTest, EditedPagesSurviveSaveAndOpen) {
     EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
 }
 
+// Guards against a save rewriting values the pages cannot show: opened and saved,
+// they stay; a changed control changes its own byte only.
+TEST_F(FileCommandsTest, ValuesTheListsLackSurviveOpenAndSave) {
+    kev::Workspace odd;
+    kev::NewConfiguration(odd);
+    odd.image[5] = 61; // line time-out
+    odd.image[6] = 7;  // receipt time-out
+    odd.image[23] = 9; // speed code
+    kev::file::SaveConfiguration(odd, Path("odd.cfg").toStdString());
+    DevicePage& dev = *window.AdvOfficePage2;
+    const auto bytes = [this](const QString& name) {
+        const auto saved =
+            kev::file::ReadConfigFile(Path(name).toStdString(), [] { return false; });
+        return std::vector<int>{saved.image[5], saved.image[6], saved.image[23]};
+    };
+    const struct {
+        std::function<void()> change;
+        std::vector<int> expected;
+    } cases[] = {
+        {[] {}, {61, 7, 9}},
+        {[&dev] { dev.CBMBusTimeout->setCurrentIndex(dev.CBMBusTimeout->findText("10 с")); },
+         {10, 7, 9}},
+        {[&dev] {
+             dev.CBAutoReceiptTimeout->setCurrentIndex(dev.CBAutoReceiptTimeout->findText("15 с"));
+         },
+         {61, 15, 9}},
+        {[this] { window.AdvOfficePage3->CBBaudRate->setCurrentIndex(0); }, {61, 7, 47}},
+    };
+    for (const auto& c : cases) {
+        Open(Path("odd.cfg"));
+        c.change();
+        SaveAs(Path("saved.cfg"));
+        EXPECT_EQ(bytes("saved.cfg"), c.expected);
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhenNoneIsKnown) {
     window.SBSaveFile->click(); // right after start: the dialog, cancelled
     EXPECT_EQ(dialogs.fileDialogs, QStringList{"save:"});
@@ -100,6 +138,7 @@ TEST_F(FileCommandsTest, ImportAsksAndCancelIsSilent) {
     Open(Path("v160.cfg"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "  Импортировать файл версии 1.60?     ");
+    EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool") << "not the window's title";
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Question);
     EXPECT_EQ(dialogs.shown[0].button, Dialogs::Default::Ok);
     EXPECT_EQ(window.windowTitle(), title);

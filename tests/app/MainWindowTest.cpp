@@ -94,9 +94,9 @@ TEST_F(MainWindowTest, HiddenTabsAreAbsentFromTheStrip) {
 }
 
 TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
-    EXPECT_EQ(window.SBNewConfig->toolTip(), "Новая конфигурация");
-    EXPECT_EQ(window.SBLoadFile->toolTip(), "Открыть");
-    EXPECT_EQ(window.SBSaveFile->toolTip(), "Сохранить");
+    EXPECT_EQ(window.SBNewConfig->toolTip(), "Новая конфигурация (Ctrl+N)");
+    EXPECT_EQ(window.SBLoadFile->toolTip(), "Открыть (Ctrl+O)");
+    EXPECT_EQ(window.SBSaveFile->toolTip(), "Сохранить (Ctrl+S)");
     EXPECT_EQ(window.SBMBusParameters->toolTip(), "Параметры связи");
     EXPECT_EQ(window.SBReadConfig->toolTip(), "Считать конфигурацию");
     EXPECT_EQ(window.SBWriteConfig->toolTip(), "Записать конфигурацию");
@@ -107,11 +107,56 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
     QStringList menus;
     for (QAction* a : window.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"Файл", "Конфигурация", "Связь", "Инфо"}));
-    QStringList configItems;
-    for (QAction* a : window.menuBar()->actions()[1]->menu()->actions())
-        configItems << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(configItems, (QStringList{"Считать", "Записать", "Применить", "-", "Новая"}));
+    EXPECT_EQ(menus, (QStringList{"&Файл", "&Конфигурация", "&Связь", "&Инфо"}));
+    const auto items = [this](int menu) {
+        QStringList texts;
+        for (QAction* a : window.menuBar()->actions()[menu]->menu()->actions())
+            texts << (a->isSeparator() ? "-" : a->text());
+        return texts;
+    };
+    EXPECT_EQ(items(0),
+              (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-", "&Выход"}));
+    EXPECT_EQ(items(1), (QStringList{"&Считать", "&Записать", "&Применить", "-", "&Новая"}));
+    EXPECT_EQ(items(2),
+              (QStringList{"&Параметры связи...", "&Журнал обмена...", "По&иск панелей..."}));
+}
+
+// Guards against a window the keyboard cannot work: the file commands have their
+// keys, F10 and Alt with an underlined letter open the menus.
+TEST_F(MainWindowTest, TheKeyboardReachesTheCommandsAndMenus) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window; }));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString dialog;
+    } files[] = {{Qt::Key_O, Qt::ControlModifier, "open"},
+                 {Qt::Key_S, Qt::ControlModifier, "save:"},
+                 {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "save:"}};
+    for (const auto& f : files) {
+        dialogs.fileDialogs.clear();
+        QTest::keyClick(&window, Qt::Key(f.key), f.modifiers);
+        EXPECT_EQ(dialogs.fileDialogs, QStringList{f.dialog}) << f.dialog.toStdString();
+    }
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+
+    const QList<QAction*> menus = window.menuBar()->actions();
+    const struct {
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        QAction* menu;
+    } opens[] = {{Qt::Key_F10, "", Qt::NoModifier, menus[0]},
+                 {Qt::Key(0x0421), "с", Qt::AltModifier, menus[2]}}; // Alt+С: "Связь"
+    for (const auto& o : opens) {
+        QTest::sendKeyEvent(QTest::Click, &window, o.key, o.text, o.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&o] { return o.menu->menu()->isVisible(); }))
+            << o.menu->text().toStdString();
+        o.menu->menu()->close();
+        window.menuBar()->setActiveAction(nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, WindowHasTheFixedClientArea) {

@@ -1,6 +1,7 @@
 #include "pages/DevicePage.h"
 #include "support/MainWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +37,8 @@ TEST_F(DevicePageTest, NewConfigurationShowsTheFirstVariant) {
     EXPECT_TRUE(page.CBMBusMaster->isHidden());
 }
 
-// Each variant row is found by its counts and family; a КЕВ-09 panel finds none.
+// Each variant row is found by its counts and family; an image none describes (a
+// КЕВ-09 panel) shows its family's name, its module counts and its windows.
 TEST_F(DevicePageTest, VariantRowsAreFoundByCountsAndFamily) {
     const struct {
         int in, relays, windows, family;
@@ -48,8 +50,8 @@ TEST_F(DevicePageTest, VariantRowsAreFoundByCountsAndFamily) {
         {1, 1, 16, 0, "КЕВ-07-02", "ТРИЛ-7 + ЗЕН-54", "16 окон"},
         {0, 0, 16, 0, "КЕВ-07-03", "——", "16 окон"},
         {1, 1, 24, 0, "КЕВ-07-06", "ТРИЛ-21 + ЗЕН-54", "24 окна"},
-        {2, 1, 32, 1, "", "", "32 окна"},
-        {3, 1, 32, 0, "", "", "32 окна"},
+        {2, 1, 32, 1, "КЕВ-09", "2 + 1", "32 окна"},
+        {3, 1, 24, 0, "КЕВ-07", "3 + 1", "24 окна"},
     };
     for (const auto& c : cases) {
         const kev::ConfigImage before = (Get(c.in, c.relays, c.windows, c.family), im);
@@ -58,6 +60,24 @@ TEST_F(DevicePageTest, VariantRowsAreFoundByCountsAndFamily) {
         EXPECT_EQ(page.STWindow->text(), c.windowText) << c.item;
         EXPECT_EQ(im, before) << "Get changed the image";
     }
+}
+
+// Guards against a blank variant box for a КЕВ-09 panel and against its family
+// item outliving the image it stands for or changing anything when chosen.
+TEST_F(DevicePageTest, TheFamilyItemStandsOnlyForAnUnlistedImage) {
+    Get(2, 1, 32, 1);
+    ASSERT_EQ(page.CBConfig->count(), 6);
+    const kev::ConfigImage before = im;
+    emit page.CBConfig->activated(5);
+    EXPECT_EQ(im, before);
+    EXPECT_EQ(ws.DeviceFamily, 1);
+    page.CBConfig->setCurrentIndex(2);
+    emit page.CBConfig->activated(2);
+    EXPECT_EQ(page.CBConfig->count(), 5);
+    EXPECT_EQ(page.CBConfig->currentText(), "КЕВ-07-02");
+    Get(2, 1, 32, 1);
+    Get(2, 1, 32, 0);
+    EXPECT_EQ(page.CBConfig->count(), 5) << "a listed image needs no item of its own";
 }
 
 TEST_F(DevicePageTest, ChoosingAVariantStoresItsCountsOnly) {
@@ -76,37 +96,54 @@ TEST_F(DevicePageTest, ChoosingAVariantStoresItsCountsOnly) {
     EXPECT_EQ(page.STWindow->text(), "16 окон");
 }
 
-// Time-outs: what Get shows and what a following Set stores.
-TEST_F(DevicePageTest, TimeoutsRoundTripWithTheirRoundingRules) {
+// Guards against a time-out the lists lack being rounded or zeroed by the next
+// store: it is shown as it is, in its place, and stored back unchanged.
+TEST_F(DevicePageTest, TimeoutsShowAndStoreWhatTheImageHolds) {
     const struct {
         std::uint8_t line, receipt;
         const char* lineShown;
         const char* receiptShown;
-        std::uint8_t lineStored, receiptStored;
+        int lineItems, receiptItems;
     } cases[] = {
-        {5, 7, "5 с", "5 с", 5, 5}, // 7 shows the 5-second item
-        {60, 60, "60 с", "60 с", 60, 60},
-        {61, 64, "", "60 с", 0, 60}, // above 60 selects nothing: stored 0
-        {1, 4, "1 с", "", 1, 0},     // 1..4 selects no receipt item
-        {0, 65, "", "", 0, 0},
+        {5, 10, "5 с", "10 с", 60, 12},     {60, 60, "60 с", "60 с", 60, 12},
+        {61, 7, "61 с", "7 с", 61, 13},     {1, 4, "1 с", "4 с", 60, 13},
+        {255, 64, "255 с", "64 с", 61, 13}, {0, 65, "5 с", "65 с", 60, 13},
     };
     for (const auto& c : cases) {
-        page.FillTimeoutLists();
+        SCOPED_TRACE(testing::Message() << int(c.line) << " " << int(c.receipt));
         im[5] = c.line;
         im[6] = c.receipt;
         page.GetDevConfig();
         EXPECT_EQ(page.CBLineControl->isChecked(), c.line != 0);
         EXPECT_EQ(page.CBMBusTimeout->isEnabled(), c.line != 0);
-        if (c.line != 0) {
-            EXPECT_EQ(page.CBMBusTimeout->currentText(), c.lineShown) << int(c.line);
-        }
-        if (c.receipt != 0) {
-            EXPECT_EQ(page.CBAutoReceiptTimeout->currentText(), c.receiptShown) << int(c.receipt);
-        }
+        EXPECT_EQ(page.CBMBusTimeout->currentText(), c.lineShown);
+        EXPECT_EQ(page.CBAutoReceiptTimeout->currentText(), c.receiptShown);
+        EXPECT_EQ(page.CBMBusTimeout->count(), c.lineItems);
+        EXPECT_EQ(page.CBAutoReceiptTimeout->count(), c.receiptItems);
         page.SetDevConfig();
-        EXPECT_EQ(im[5], c.lineStored) << int(c.line);
-        EXPECT_EQ(im[6], c.receiptStored) << int(c.receipt);
+        EXPECT_EQ(im[5], c.line);
+        EXPECT_EQ(im[6], c.receipt);
     }
+    im[6] = 7; // the extra item stands in order
+    page.GetDevConfig();
+    EXPECT_EQ(page.CBAutoReceiptTimeout->itemText(1), "7 с");
+    EXPECT_EQ(page.CBAutoReceiptTimeout->itemText(2), "10 с");
+}
+
+// Guards against the style showing all sixty line time-outs at once: the open
+// list shows ten rows.
+TEST_F(DevicePageTest, TheLineTimeoutListShowsTenRows) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    im[5] = 30;
+    page.GetDevConfig();
+    page.CBMBusTimeout->showPopup();
+    QAbstractItemView* list = page.CBMBusTimeout->view();
+    ASSERT_TRUE(list->isVisible());
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_NEAR(list->viewport()->height(), 10 * row, row / 2);
+    page.CBMBusTimeout->hidePopup();
 }
 
 TEST_F(DevicePageTest, UncheckingLineControlStoresZeroButKeepsTheChoice) {

@@ -1,6 +1,8 @@
 #include "pages/SlavePage.h"
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -48,23 +50,31 @@ TEST_F(SlavePageTest, SetStoresSpeedStopBitsAndParity) {
     }
 }
 
-// Codes and bits the page has no control for leave the controls as they were,
-// and a following Set replaces them with the controls' values.
-TEST_F(SlavePageTest, UnknownSpeedAndParityKeepTheSelection) {
+// Guards against a speed code the list lacks being replaced by the previous
+// choice: it shows as "код N" and stays until another speed is chosen. An
+// unknown parity leaves the parity choice as it was.
+TEST_F(SlavePageTest, AnUnknownSpeedCodeShowsAndStays) {
     page.CBBaudRate->setCurrentIndex(2);
     page.RBEvenParity->setChecked(true);
-    im[23] = 0;
+    im[23] = 9;
     im[24] = 0x10 | 0xC7; // parity bits 01, and junk in the bits that are not used
+    im[25] = 0x11;
+    im[26] = 0x22;
     im[27] = 0x5A;
     im[28] = 0xA5;
     page.GetMBusSettings();
-    EXPECT_EQ(page.CBBaudRate->currentIndex(), 2);
+    EXPECT_EQ(page.CBBaudRate->currentText(), "код 9");
+    EXPECT_EQ(page.CBBaudRate->count(), 8);
     EXPECT_TRUE(page.RBEvenParity->isChecked());
     page.SetMBusSettings();
-    EXPECT_EQ(im[23], 23);
-    EXPECT_EQ(im[24], 0x20); // bit 3 of 0xD7 is clear: one stop bit
-    EXPECT_EQ(im[27], 0x5A); // carried through untouched
-    EXPECT_EQ(im[28], 0xA5);
+    EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 9, 0x20, 0x11, 0x22, 0x5A, 0xA5}))
+        << "the code and its two companions stay; bit 3 of 0xD7 is clear: one stop bit";
+
+    page.CBBaudRate->setCurrentIndex(2);
+    page.SetMBusSettings();
+    EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 23, 0x20, 0x73, 0x06, 0x5A, 0xA5}));
+    page.GetMBusSettings();
+    EXPECT_EQ(page.CBBaudRate->count(), 7) << "a known code needs no item of its own";
 }
 
 TEST_F(SlavePageTest, AddressZeroShowsAsOneAndIsStoredAsOne) {
@@ -93,5 +103,37 @@ TEST_F(SlavePageTest, AddressFieldsTakeDigitsAndStayInRange) {
         EXPECT_EQ(field->text(), "007") << "a text in range is left as typed";
         field->setText("99999999999999999999");
         EXPECT_EQ(field->text(), "255");
+    }
+}
+
+// Guards against the shortcuts being swallowed and pasted letters reaching a
+// request: Ctrl+A/C/X/V/Z work, a paste keeps its digits, then 1..255 holds.
+TEST_F(SlavePageTest, AddressFieldsTakeShortcutsAndPasteDigitsOnly) {
+    QClipboard* clipboard = QApplication::clipboard();
+    for (QLineEdit* field : {page.ENetAddress, window.EDeviceAddr}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const std::pair<QString, QString> pastes[] = {
+            {"112ab", "112"}, {"a9b9c9", "255"}, {"x", "1"}, {" 4 2 ", "42"}};
+        for (const auto& [pasted, shown] : pastes) {
+            field->setText("7");
+            clipboard->setText(pasted);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->text(), shown) << pasted.toStdString();
+        }
+        field->setText("123");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), "123");
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), "12");
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), "123");
+        clipboard->clear();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), "123");
+        EXPECT_EQ(field->text(), "1") << "an emptied field shows 1";
     }
 }

@@ -1,0 +1,108 @@
+// The real file dialogs of the configuration files, driven while they are open.
+
+#include "app/Dialogs.h"
+#include "app/TFMain.h"
+#include "config/ConfigFile.h"
+#include "config/NewConfiguration.h"
+#include "link/TModbus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct FileDialogsTest : ::testing::Test {
+    FileDialogsTest() { dialogs.SetParent(&window); }
+
+    // Runs command; act meets the file dialog it opens and must close it.
+    void WithFileDialog(const std::function<void()>& command,
+                        const std::function<void(QFileDialog&)>& act) {
+        bool met = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            met = true;
+            act(*dialog);
+        });
+        command();
+        EXPECT_TRUE(met);
+    }
+
+    kev::Workspace ws;
+    QtDialogs dialogs;
+    kev::TModbus link;
+    TFMain window{ws, dialogs, link};
+};
+
+} // namespace
+
+// Guards against the window's title being added to a file dialog's caption.
+TEST_F(FileDialogsTest, CaptionsAreExactlyTheirOwn) {
+    window.SetTitle("[t1.cfg] - KEV Configuration tool");
+    const std::pair<QAction*, QString> cases[] = {{window.NOpen, "Открыть"},
+                                                  {window.NSaveAs, "Сохранить как"}};
+    for (const auto& [action, caption] : cases) {
+        QString seen;
+        WithFileDialog([action] { action->trigger(); },
+                       [&seen](QFileDialog& d) {
+                           seen = d.windowTitle();
+                           d.reject();
+                       });
+        EXPECT_EQ(seen, caption);
+    }
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty());
+}
+
+// Guards against ".cfg" being added to a name that exists as typed, and against
+// "Все файлы (*.*)" hiding names without a dot; a new name still gets the ending.
+TEST_F(FileDialogsTest, ATypedNameIsTakenAsItIsWhenItExists) {
+    QTemporaryDir dir;
+    kev::Workspace file;
+    kev::NewConfiguration(file);
+    for (const char* name : {"panel", "panel.cfg", "other.cfg"})
+        kev::file::SaveConfiguration(file, dir.filePath(name).toStdString());
+    const struct {
+        QString typed;
+        QString opened;
+    } cases[] = {{"panel", "panel"}, {"other", "other.cfg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString chosen;
+        WithFileDialog([&] { chosen = dialogs.OpenFileName(); },
+                       [&](QFileDialog& d) {
+                           d.setDirectory(dir.path());
+                           auto* view = d.findChild<QListView*>("listView");
+                           auto* types = d.findChild<QComboBox*>("fileTypeCombo");
+                           ASSERT_TRUE(view && types);
+                           const auto listed = [view](const char* name) {
+                               const QAbstractItemModel* rows = view->model();
+                               for (int r = 0; r < rows->rowCount(view->rootIndex()); ++r)
+                                   if (rows->index(r, 0, view->rootIndex()).data() == name)
+                                       return true;
+                               return false;
+                           };
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return listed("panel.cfg"); }));
+                           EXPECT_FALSE(listed("panel"));
+                           QTest::keyClick(types, Qt::Key_Down);
+                           EXPECT_EQ(types->currentText(), "Все файлы (*.*)");
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return listed("panel"); }))
+                               << "a name without a dot is a file too";
+                           auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+                           ASSERT_NE(name, nullptr);
+                           name->setText(c.typed);
+                           QTest::keyClick(name, Qt::Key_Return);
+                       });
+        EXPECT_EQ(chosen, dir.filePath(c.opened));
+    }
+}
