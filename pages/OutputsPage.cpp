@@ -34,29 +34,17 @@ bool IsCheckColumn(int column) {
            column == OutputsPage::UnsetModbusColumn;
 }
 
-bool Checked(const Output& o, int column) {
+// The source flag a check-box column shows.
+bool Output::*FlagOf(int column) {
     switch (column) {
     case OutputsPage::ReceiptPanelColumn:
-        return o.receiptFromPanel;
+        return &Output::receiptFromPanel;
     case OutputsPage::ReceiptModbusColumn:
-        return o.receiptOverModbus;
+        return &Output::receiptOverModbus;
     case OutputsPage::UnsetPanelColumn:
-        return o.unsetFromPanel;
+        return &Output::unsetFromPanel;
     default:
-        return o.unsetOverModbus;
-    }
-}
-
-bool& Flag(Output& o, int column) {
-    switch (column) {
-    case OutputsPage::ReceiptPanelColumn:
-        return o.receiptFromPanel;
-    case OutputsPage::ReceiptModbusColumn:
-        return o.receiptOverModbus;
-    case OutputsPage::UnsetPanelColumn:
-        return o.unsetFromPanel;
-    default:
-        return o.unsetOverModbus;
+        return &Output::unsetOverModbus;
     }
 }
 
@@ -180,7 +168,7 @@ void OutputsPage::GetOutDataBase() {
         for (int column :
              {ReceiptPanelColumn, ReceiptModbusColumn, UnsetPanelColumn, UnsetModbusColumn})
             ASGOutBase->item(row, column)
-                ->setData(Qt::CheckStateRole, Checked(o, column) ? Qt::Checked : Qt::Unchecked);
+                ->setData(Qt::CheckStateRole, o.*FlagOf(column) ? Qt::Checked : Qt::Unchecked);
         ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[o.type]);
         ASGOutBase->item(row, ReceiptInputColumn)->setText(InputText(o.receiptInput));
         ASGOutBase->item(row, UnsetInputColumn)->setText(InputText(o.unsetInput));
@@ -219,7 +207,7 @@ void OutputsPage::ASGOutBaseCheckBoxClick(int row, int column) {
     if (!IsCheckColumn(column) || !ASGOutBaseCanEditCell(row, column))
         return;
     Outputs outputs = ReadOutputs(ws_.image);
-    bool& flag = Flag(outputs[OutputOfRow(row) - 1], column);
+    bool& flag = outputs[OutputOfRow(row) - 1].*FlagOf(column);
     flag = !flag;
     StoreOutputs(ws_.image, outputs);
     ASGOutBase->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);

@@ -35,15 +35,4 @@ std::vector<PortEntry> SerialPorts() {
     return ports;
 }
 
-std::vector<std::string> SerialPortNames() {
-    std::vector<std::string> names;
-    for (const PortEntry& port : SerialPorts())
-        names.push_back(port.name);
-    return names;
-}
-
-std::string PortItemText(const PortEntry& port) {
-    return port.description.empty() ? port.name : port.name + "  —  " + port.description;
-}
-
 } // namespace kev
