@@ -76,7 +76,7 @@ test-windows: build windows
 	./scripts/test-windows.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
 # Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; new inputs go to
-# $(FUZZ_DIR)/corpus, the repository's seeds in fuzz/corpus are read only.
+# $(FUZZ_DIR)/corpus, the repository's starting inputs in fuzz/corpus are read only.
 fuzz: deps
 	@$(MAKE) --no-print-directory install-packages WANTED="$(FUZZ_PACKAGES)"
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -19,8 +19,8 @@ using namespace kev;
 
 namespace {
 
-ConfigImage RandomImage(unsigned seed) {
-    std::mt19937 random(seed);
+ConfigImage RandomImage(unsigned draw) {
+    std::mt19937 random(draw);
     ConfigImage im;
     for (auto& b : im)
         b = static_cast<std::uint8_t>(random());
@@ -33,8 +33,8 @@ ConfigImage RandomImage(unsigned seed) {
 // whatever the panel or the file put there (unknown codes, stale records,
 // damaged counts, the panel's own bits).
 TEST(RegionRecords, StoringWhatWasReadChangesNoByte) {
-    for (unsigned seed = 1; seed <= 200; ++seed) {
-        const ConfigImage original = RandomImage(seed);
+    for (unsigned draw = 1; draw <= 200; ++draw) {
+        const ConfigImage original = RandomImage(draw);
         ConfigImage im = original;
         device::StoreDeviceOptions(im, device::ReadDeviceOptions(im));
         inputs::StoreInputTypes(im, inputs::ReadInputTypes(im));
@@ -43,7 +43,7 @@ TEST(RegionRecords, StoringWhatWasReadChangesNoByte) {
         structure::StoreStructure(im, structure::ReadStructure(im));
         signalling::StoreSignalKinds(im, signalling::ReadSignalKinds(im));
         externalnet::StoreExternalNet(im, externalnet::ReadExternalNet(im));
-        ASSERT_EQ(im, original) << "seed " << seed;
+        ASSERT_EQ(im, original) << "image " << draw;
     }
 }
 
