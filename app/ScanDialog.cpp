@@ -1,8 +1,10 @@
 #include "app/ScanDialog.h"
 
 #include "app/TFMBParam.h"
+#include "base/Families.h"
 #include "base/LineSpeeds.h"
 #include "base/UserError.h"
+#include "config/ServiceCommands.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,9 +24,8 @@
 namespace {
 
 QString FamilyText(const kev::FoundPanel& p) {
-    if (p.family < 0)
-        return "не панель КЕВ";
-    return p.family == 0 ? "КЕВ-07" : "КЕВ-09";
+    return p.family < 0 ? QString("не панель КЕВ")
+                        : QString::fromStdString(kev::FamilyName(p.family));
 }
 
 } // namespace
@@ -200,12 +201,11 @@ void ScanDialog::AddPanel(const kev::FoundPanel& p) {
     const int row = Panels->rowCount();
     Panels->insertRow(row);
     const QString firmware =
-        p.deviceInfo ? QString("%1.%2").arg(p.firmwareMajor).arg(p.firmwareMinor) : QString();
+        p.deviceInfo
+            ? QString::fromStdString(kev::service::FirmwareText(p.firmwareMajor, p.firmwareMinor))
+            : QString();
     const QString board =
-        !p.deviceInfo ? QString()
-        : p.board == kev::UndefinedBoardType
-            ? QString("Undefined")
-            : QString("0x%1").arg(p.board, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
+        p.deviceInfo ? QString::fromStdString(kev::service::BoardText(p.board)) : QString();
     const QStringList cells{QString::number(p.address),
                             QString::number(p.baud),
                             QString::fromStdString(kev::ParityName(p.parity)),

@@ -1,5 +1,6 @@
 #include "cli/ScanCommand.h"
 
+#include "base/Families.h"
 #include "base/LineSpeeds.h"
 #include "config/ServiceCommands.h"
 #include "link/BusScan.h"
@@ -50,13 +51,14 @@ ScanSettings SettingsOf(const Args& a) {
     s.lastAddress = Bounded(a, "--to", 247, 1, 255);
     if (s.firstAddress > s.lastAddress)
         throw UsageError("--from больше --to");
-    const std::string baud = a.Value("--baud", "9600");
+    const int defaultBaud = LineSpeeds[0].baud;
+    const std::string baud = a.Value("--baud", std::to_string(defaultBaud));
     s.bauds.clear();
     if (baud == "all") {
         for (const LineSpeed& speed : LineSpeeds)
             s.bauds.push_back(speed.baud);
     } else {
-        const int value = Bounded(a, "--baud", 9600, 1, 115200);
+        const int value = Bounded(a, "--baud", defaultBaud, 1, LineSpeeds.back().baud);
         if (SpeedIndex(value) < 0)
             throw UsageError("неверная скорость --baud: «" + baud + "»");
         s.bauds.push_back(value);
@@ -97,12 +99,11 @@ std::string Line(const FoundPanel& p) {
             id += (id.empty() ? "" : " ") + Hex2(b).substr(2);
         return line + "не панель КЕВ (идентификация " + id + ")";
     }
-    line += "Тип прибора: " + std::string(p.family == 0 ? "КЕВ-07" : "КЕВ-09");
+    line += "Тип прибора: " + FamilyName(p.family);
     if (!p.deviceInfo)
         return line + ", нет информации об устройстве";
-    return line + ", Firmware version: " + std::to_string(p.firmwareMajor) + "." +
-           std::to_string(p.firmwareMinor) +
-           ", Hardware revision: " + (p.board == UndefinedBoardType ? "Undefined" : Hex2(p.board));
+    return line + ", Firmware version: " + service::FirmwareText(p.firmwareMajor, p.firmwareMinor) +
+           ", Hardware revision: " + service::BoardText(p.board);
 }
 
 std::string Json(const FoundPanel& p) {
@@ -110,11 +111,10 @@ std::string Json(const FoundPanel& p) {
         "{\"address\": " + std::to_string(p.address) + ", \"baud\": " + std::to_string(p.baud) +
         ", \"parity\": \"" + ParityName(p.parity) +
         "\", \"stopBits\": " + (p.stopBits == OneStopBit ? "1" : "2") + ", \"family\": ";
-    j += p.family < 0 ? std::string("null")
-                      : "\"" + std::string(p.family == 0 ? "КЕВ-07" : "КЕВ-09") + "\"";
+    j += p.family < 0 ? std::string("null") : "\"" + FamilyName(p.family) + "\"";
     if (p.deviceInfo)
-        j += ", \"firmware\": \"" + std::to_string(p.firmwareMajor) + "." +
-             std::to_string(p.firmwareMinor) + "\", \"board\": \"" + Hex2(p.board) + "\"";
+        j += ", \"firmware\": \"" + service::FirmwareText(p.firmwareMajor, p.firmwareMinor) +
+             "\", \"board\": \"" + Hex2(p.board) + "\"";
     return j + "}";
 }
 

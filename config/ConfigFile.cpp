@@ -47,6 +47,10 @@ long DaysFromEpoch1899(int year, unsigned month, unsigned day) {
 
 } // namespace
 
+std::string SystemError(const char* what, const std::string& path, int err) {
+    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
+}
+
 OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const ImportQuestion& ask) {
     if (size == SizeOfV120)
         throw UserError(std::string(VersionMismatch) + "1.20");

@@ -28,12 +28,6 @@ std::string Trimmed(const char* text) {
     return t.substr(std::min(t.find_first_not_of(' '), t.size()));
 }
 
-std::string Hex4(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFF);
-    return text;
-}
-
 std::string Seconds(int s) {
     return s == 0 ? "нет" : std::to_string(s) + " с";
 }
@@ -144,7 +138,7 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
     const ExternalNet net = ReadExternalNet(im);
     auto addressFor = [](const Table<MasterAddressRecord>& table, std::uint8_t device) {
         const auto address = AddressFor(table, device);
-        return address ? Hex4(*address) : std::string("—");
+        return address ? externalnet::AddressText(*address) : std::string("—");
     };
     r.Add("Запросы", std::to_string(net.requests.count));
     const auto requests = net.requests.InUse();
@@ -152,9 +146,9 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
         const MasterRequest& q = requests[k];
         r.Add("Запрос " + std::to_string(k + 1),
               "устройство " + std::to_string(q.device) + ", функция " + std::to_string(q.function) +
-                  ", адрес " + Hex4(q.address) + ", кол-во " + std::to_string(q.count) +
-                  ", квитирование " + addressFor(net.receipts, q.device) + ", сброс " +
-                  addressFor(net.unsets, q.device));
+                  ", адрес " + externalnet::AddressText(q.address) + ", кол-во " +
+                  std::to_string(q.count) + ", квитирование " + addressFor(net.receipts, q.device) +
+                  ", сброс " + addressFor(net.unsets, q.device));
     }
 }
 

@@ -117,10 +117,6 @@ void ApplyVariant(Workspace& ws, int row) {
     ws.DeviceFamily = v.family;
 }
 
-std::string UnlistedVariantName(std::int32_t family) {
-    return FamilyName(family);
-}
-
 std::string ModuleCountText(const DeviceOptions& o) {
     return std::to_string(o.inputModules) + " + " + std::to_string(o.relayModules);
 }

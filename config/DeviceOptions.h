@@ -72,8 +72,7 @@ int FindVariantRow(const DeviceOptions& options, std::int32_t family);
 // Stores the row's module and window counts and takes its family.
 void ApplyVariant(Workspace& ws, int row);
 // For an image no variant row describes (every КЕВ-09 panel): the variant box
-// shows the family's name, and the module counts stand beside it as "2 + 1".
-std::string UnlistedVariantName(std::int32_t family);
+// shows the family's name (FamilyName), and the module counts beside it as "2 + 1".
 std::string ModuleCountText(const DeviceOptions& options);
 // "32 окна", "24 окна", "16 окон"; empty for a count no panel has.
 std::string WindowText(int windowCount);

@@ -1,5 +1,7 @@
 #include "config/ExternalNet.h"
 
+#include <cstdio>
+
 namespace kev::externalnet {
 
 namespace {
@@ -71,6 +73,20 @@ void StoreExternalNet(ConfigImage& image, const ExternalNet& net) {
                                                                   net.receipts);
     StoreTable<MasterAddressRecord, RecordUnused1, RecordUnused4>(image, UnsetTableBlock,
                                                                   net.unsets);
+}
+
+std::string AddressText(std::uint16_t address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", address);
+    return text;
+}
+
+std::string FunctionText(std::uint8_t function) {
+    if (function == 1 || function == 2)
+        return FunctionItems[function - 1];
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", function);
+    return text;
 }
 
 std::optional<MasterAddressRecord> RecordFor(const Table<MasterAddressRecord>& table,

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace kev::externalnet {
 
 inline constexpr int RecordCapacity = 16;
+// The request editor's function list, by function 1 and 2.
+inline constexpr std::array<const char*, 2> FunctionItems{"1   R.Coil ", "2   R.Disc"};
 
 struct MasterRequest {
     std::uint8_t device = 0;
@@ -49,6 +52,12 @@ struct ExternalNet {
 ExternalNet ReadExternalNet(const ConfigImage& image);
 // Writes every record, also those beyond the count, so nothing is lost.
 void StoreExternalNet(ConfigImage& image, const ExternalNet& net);
+
+// An address as the tables show it: "0x" and four upper-case hexadecimal digits.
+std::string AddressText(std::uint16_t address);
+// The function list's item for a function byte ("1   R.Coil ", "2   R.Disc"), or
+// "0x" and two upper-case hexadecimal digits for any other byte.
+std::string FunctionText(std::uint8_t function);
 
 // The first record in use for that device, if it has one, and its address.
 std::optional<MasterAddressRecord> RecordFor(const Table<MasterAddressRecord>& table,

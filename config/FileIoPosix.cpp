@@ -37,10 +37,6 @@ private:
 
 } // namespace
 
-std::string SystemError(const char* what, const std::string& path, int err) {
-    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
-}
-
 FileHead ReadRegularFile(const std::string& path, std::size_t limit) {
     // Without blocking: a FIFO or a device must be refused, not waited on.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

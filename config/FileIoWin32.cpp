@@ -24,10 +24,6 @@ std::string WindowsError(DWORD code) {
 
 } // namespace
 
-std::string SystemError(const char* what, const std::string& path, int err) {
-    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
-}
-
 FileHead ReadRegularFile(const std::string& path, std::size_t limit) {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -61,17 +61,22 @@ std::string InfoCaption(int address, const std::string& port) {
     return "Информация об устройстве №" + std::to_string(address) + "  (" + port + ") ";
 }
 
+std::string BoardText(std::uint8_t board) {
+    if (board == UndefinedBoardType)
+        return "Undefined";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", board);
+    return hex;
+}
+
+std::string FirmwareText(int major, int minor) {
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
 std::string InfoText(const DeviceInfo& info) {
-    const std::string family = FamilyName(info.family);
-    std::string board = "Undefined";
-    if (info.board != UndefinedBoardType) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", info.board);
-        board = hex;
-    }
-    return " —  Тип прибора:           " + family + "     " +
-           "\n —  Firmware version:     " + std::to_string(info.firmwareMajor) + "." +
-           std::to_string(info.firmwareMinor) + "\n —  Hardware revision:    " + board;
+    return " —  Тип прибора:           " + FamilyName(info.family) + "     " +
+           "\n —  Firmware version:     " + FirmwareText(info.firmwareMajor, info.firmwareMinor) +
+           "\n —  Hardware revision:    " + BoardText(info.board);
 }
 
 void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode,

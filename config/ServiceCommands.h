@@ -27,6 +27,9 @@ struct DeviceInfo {
 DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address);
 std::string InfoCaption(int address, const std::string& port);
 std::string InfoText(const DeviceInfo& info);
+// What "Инфо" shows of the board and the firmware: "0x01" or "Undefined", "1.7".
+std::string BoardText(std::uint8_t board);
+std::string FirmwareText(int major, int minor);
 
 // Where a service command stands, for a progress display.
 enum class Stage { Writing, WaitingReady, Applying };

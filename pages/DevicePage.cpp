@@ -136,7 +136,7 @@ void DevicePage::ShowVariant(int row) {
         CBConfig->removeItem(rows);
     if (row < 0) {
         // No row describes the image (a КЕВ-09 panel): an item of its own names the family.
-        CBConfig->addItem(QString::fromStdString(UnlistedVariantName(ws_.DeviceFamily)));
+        CBConfig->addItem(QString::fromStdString(kev::FamilyName(ws_.DeviceFamily)));
         row = rows;
     }
     CBConfig->setCurrentIndex(row);

@@ -106,12 +106,12 @@ void ExternalNetPage::GetExternalNet() {
             const auto receipt = AddressFor(net.receipts, q.device);
             const auto unset = AddressFor(net.unsets, q.device);
             texts = {QString::number(q.device),
-                     FunctionText(q.function),
-                     HexAddress(q.address),
+                     QString::fromStdString(FunctionText(q.function)),
+                     QString::fromStdString(AddressText(q.address)),
                      QString::number(q.count),
                      QString(),
-                     receipt ? HexAddress(*receipt) : QString(),
-                     unset ? HexAddress(*unset) : QString()};
+                     receipt ? QString::fromStdString(AddressText(*receipt)) : QString(),
+                     unset ? QString::fromStdString(AddressText(*unset)) : QString()};
         }
         for (int column = 0; column < g->columnCount(); ++column) {
             QTableWidgetItem* cell = g->item(row, column);

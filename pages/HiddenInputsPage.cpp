@@ -13,8 +13,9 @@ HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
 
     // Two columns of 16 in each group: buttons at x 15 and 111, panels at 47 and 143.
     for (int n = 0; n < Inputs; ++n) {
-        QGroupBox* box = n < 32 ? AGBoxTRIL : AGBoxMODBUS;
-        const int column = (n % 32) / 16, row = n % 16;
+        const int discrete = kev::inputs::DiscreteInputCount;
+        QGroupBox* box = n < discrete ? AGBoxTRIL : AGBoxMODBUS;
+        const int column = (n % discrete) / 16, row = n % 16;
         const int y = 16 + 21 * row;
         auto* button = new QToolButton(box);
         button->setObjectName(QString("SBTypeContact%1").arg(n + 1));

@@ -3,6 +3,8 @@
 // received over Modbus in a group of their own. Its tab is never shown, yet
 // the getters keep it in step with the image like any page.
 
+#include "config/InputTypes.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,7 +16,7 @@ class QToolButton;
 class HiddenInputsPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Inputs = 64;
+    static constexpr int Inputs = kev::inputs::InputCount;
     static constexpr int FillButtonLeftNarrow = 225; // beside the discrete inputs
     static constexpr int FillButtonLeftWide = 435;   // beside the Modbus inputs too
 

@@ -115,7 +115,7 @@ void InputsPage::CreateInpSettings32() {
         DeleteInpSettings();
     const QFont numberFont = Panel6->font();
     QFont markerFont = BoldFont(8);
-    for (int i = 0; i < DiscreteInputs; ++i) {
+    for (int i = 0; i < inputs::DiscreteInputCount; ++i) {
         const int x = 57 + 87 * (i / 16), y = 16 + 21 * (i % 16);
         InputRow row{};
         row.marker = new QLabel("N", AGBDiscrete);

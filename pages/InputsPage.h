@@ -30,7 +30,6 @@ struct InputRow {
 class InputsPage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    static constexpr int DiscreteInputs = 32;
     static inline const QColor HighlightColour{166, 202, 240};
 
     InputsPage(kev::Workspace& ws, QWidget* parent = nullptr);

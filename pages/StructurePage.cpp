@@ -250,7 +250,7 @@ void StructurePage::N19Click() {
     FillEmpty(ws_.image);
     AfterFill();
     // The discrete rows get their own numbers, greyed, ready for a window to be picked.
-    for (int row = 1; row <= 32; ++row) {
+    for (int row = 1; row <= kev::inputs::DiscreteInputCount; ++row) {
         Cell(row, NumberColumn)->setText(QString::number(row));
         Cell(row, NumberColumn)->setForeground(Silver);
     }

@@ -11,8 +11,6 @@ using namespace kev::externalnet;
 
 namespace {
 
-const char* const FunctionItems[] = {"1   R.Coil ", "2   R.Disc"};
-
 QLineEdit* Field(QWidget* parent, const QString& caption, const QString& text, int left, int top,
                  int width) {
     auto* label = new QLabel(caption, parent);
@@ -34,17 +32,11 @@ QCheckBox* Heading(QGroupBox* group) {
     return box;
 }
 
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 } // namespace
-
-QString HexAddress(std::uint16_t address) {
-    return QString("0x%1").arg(address, 4, 16, QChar('0')).toUpper().replace("0X", "0x");
-}
-
-QString FunctionText(std::uint8_t function) {
-    if (function == 1 || function == 2)
-        return FunctionItems[function - 1];
-    return QString("0x%1").arg(function, 2, 16, QChar('0')).toUpper().replace("0X", "0x");
-}
 
 TFMBMaster::TFMBMaster(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName("FMBMaster");
@@ -93,19 +85,19 @@ void TFMBMaster::ShowRequest(const MasterRequest& request,
                              std::optional<MasterAddressRecord> receipt,
                              std::optional<MasterAddressRecord> unset) {
     ENetAddress->setText(QString::number(request.device));
-    EDataAdress->setText(HexAddress(request.address));
+    EDataAdress->setText(Text(AddressText(request.address)));
     EDataValue->setText(QString::number(request.count));
     if (request.function == 1 || request.function == 2) {
         CBFunction->setCurrentIndex(request.function - 1);
     } else {
         CBFunction->setCurrentIndex(-1);
-        CBFunction->setPlaceholderText(FunctionText(request.function));
+        CBFunction->setPlaceholderText(Text(FunctionText(request.function)));
     }
     CBReceipt->setChecked(receipt.has_value());
-    EReceiptAddr->setText(receipt ? HexAddress(receipt->address) : "0x0000");
+    EReceiptAddr->setText(receipt ? Text(AddressText(receipt->address)) : "0x0000");
     EReceiptAddr->setEnabled(receipt.has_value());
     CBUnset->setChecked(unset.has_value());
-    EUnsetAddr->setText(unset ? HexAddress(unset->address) : "0x0001");
+    EUnsetAddr->setText(unset ? Text(AddressText(unset->address)) : "0x0001");
     EUnsetAddr->setEnabled(unset.has_value());
 }
 

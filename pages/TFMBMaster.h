@@ -46,8 +46,3 @@ public:
     QPushButton* Button1; // "OK"
     QPushButton* Button2; // "Отмена"
 };
-
-// "0x" and four upper-case hexadecimal digits.
-QString HexAddress(std::uint16_t address);
-// The function list's item for a function byte; "0x" and two digits for any other.
-QString FunctionText(std::uint8_t function);

@@ -4,6 +4,7 @@
 #include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "sim/SimOptions.h"
+#include "support/KevcfgRun.h"
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
 
@@ -23,10 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = KevcfgResult;
 
 PanelState Panel(int family = 1) {
     PanelState s;
@@ -48,10 +46,7 @@ struct KevcfgDeviceTest : ::testing::Test {
         return Raw(args);
     }
     Result Raw(const std::vector<std::string>& args) {
-        std::ostringstream out, err;
-        const int code =
-            cli::Run(args, out, err, cli::DeviceRunOptions{std::chrono::milliseconds(200)});
-        return {code, out.str(), err.str()};
+        return RunKevcfg(args, cli::DeviceRunOptions{std::chrono::milliseconds(200)});
     }
     std::string Path(const std::string& name) const { return (temp.path / name).string(); }
 

@@ -7,6 +7,7 @@
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 #include "sim/SimOptions.h"
+#include "support/KevcfgRun.h"
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
 
@@ -201,11 +202,11 @@ TEST(KevcfgFaults, EveryFaultEndsInItsMessage) {
         for (const std::string& a : c.args)
             args.push_back(a == "FILE" ? file : a);
         args.insert(args.end(), {"--port", panel.server.PortName()});
-        std::ostringstream out, err;
-        const int code = cli::Run(args, out, err, cli::DeviceRunOptions{200ms});
+        const KevcfgResult run = RunKevcfg(args, cli::DeviceRunOptions{200ms});
+        const int code = run.code;
 
-        EXPECT_EQ(code, c.code) << err.str();
-        const std::string text = err.str();
+        EXPECT_EQ(code, c.code) << run.err;
+        const std::string text = run.err;
         if (c.message.empty()) {
             EXPECT_EQ(text.find("Ошибка"), std::string::npos) << text;
         } else {

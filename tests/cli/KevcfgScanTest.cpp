@@ -1,6 +1,7 @@
 // kevcfg scan against simulated panels over a pseudo-terminal.
 
 #include "cli/Kevcfg.h"
+#include "support/KevcfgRun.h"
 #include "support/SimulatedPanel.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,10 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = KevcfgResult;
 
 Result Kevcfg(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = kev::cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunKevcfg(args);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "config/NewConfiguration.h"
 #include "link/PortAnnouncements.h"
 #include "ports/PortList.h"
+#include "support/KevcfgRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = KevcfgResult;
 
 Result Kevcfg(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = kev::cli::Run(args, out, err);
-    return {code, out.str(), err.str()};
+    return RunKevcfg(args);
 }
 
 struct KevcfgTest : ::testing::Test {
