@@ -111,6 +111,9 @@ TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget
 }
 
 TFMain::~TFMain() {
+    // An edit still open would be entered while the window is half gone.
+    for (PageOperations* page : editorPages_)
+        page->DiscardEdit();
     link_.SetStatus({});
     link_.SetBeep({});
     link_.SetTrace({});
@@ -172,6 +175,13 @@ void TFMain::SetPages() {
 void TFMain::DefaultPages() {
     for (PageOperations* page : editorPages_)
         page->Default();
+}
+
+bool TFMain::CommitEdits() {
+    for (PageOperations* page : editorPages_)
+        if (!page->CommitEdit())
+            return false;
+    return true;
 }
 
 void TFMain::BuildToolbar() {
@@ -329,6 +339,8 @@ void TFMain::OpenConfigurationFile(const QString& path) {
 }
 
 void TFMain::SBSaveAsFileClick(QObject* sender) {
+    if (!CommitEdits())
+        return;
     RunCommand([this, sender] {
         if (sender) {
             const QString chosen = dialogs_.SaveFileName(saveDialogName_);

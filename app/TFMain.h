@@ -146,6 +146,9 @@ private:
     void GetPages();
     void SetPages();
     void DefaultPages();
+    // Ends an edit in progress on the pages as Enter would; false when a page
+    // refused the typed value, which then stops the command that takes the image.
+    bool CommitEdits();
     void FormCreate();
     // Runs a command that talks to no panel; its failure goes to the error box.
     void RunCommand(const std::function<void()>& body);

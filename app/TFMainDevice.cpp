@@ -100,7 +100,7 @@ void TFMain::ReadDataFromDevice(QObject*) {
 }
 
 void TFMain::WriteDataToDevice(QObject*) {
-    if (!Exchange.WriteIdle)
+    if (!Exchange.WriteIdle || !CommitEdits())
         return;
     if (!dialogs_.Ask(kev::AppTitle, "Передать данные программирования?", Dialogs::Icon::Question,
                       Dialogs::Default::Cancel))

@@ -48,6 +48,12 @@ bool Output::*FlagOf(int column) {
     }
 }
 
+// A number the page refused stays in its cell, yellow.
+bool Refused(const QTableWidgetItem* cell) {
+    return cell->background().style() != Qt::NoBrush &&
+           cell->background().color() == OutputsPage::Yellow;
+}
+
 QString InputText(std::optional<int> input) {
     return input ? QString::number(*input) : QString();
 }
@@ -82,10 +88,15 @@ OutputsPage::OutputsPage(kev::Workspace& ws, QWidget* parent) : QWidget(parent),
         ASGOutBaseComboChange(row, static_cast<int>(items.indexOf(text)));
     };
     delegate_->NumberEntered = [this](int row, int column, const QString& text) {
-        ASGOutBaseCellValidate(row, column, text);
+        return ASGOutBaseCellValidate(row, column, text);
     };
     connect(ASGOutBase, &QTableWidget::cellClicked, this,
             [this](int row, int column) { OnCellClicked(row, column); });
+    // A second click within the double-click time toggles again.
+    connect(ASGOutBase, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (IsCheckColumn(column))
+            ASGOutBaseCheckBoxClick(row, column);
+    });
 
     SBFillOutDataBase = new QToolButton(this);
     SBFillOutDataBase->setObjectName("SBFillOutDataBase");
@@ -152,14 +163,36 @@ void OutputsPage::PaintInputColours(int row) {
     for (int column = ReceiptPanelColumn; column <= UnsetInputColumn; ++column) {
         QTableWidgetItem* cell = ASGOutBase->item(row, column);
         const bool locked = !ASGOutBaseCanEditCell(row, column);
-        if (IsCheckColumn(column))
+        if (IsCheckColumn(column)) {
             cell->setData(GridDelegate::LockedRole, locked);
-        else
+        } else {
             cell->setForeground(locked ? Silver : QColor(Qt::black));
+            if (locked)
+                DropRefusal(row, column);
+        }
     }
 }
 
+void OutputsPage::DropRefusal(int row, int column) {
+    QTableWidgetItem* cell = ASGOutBase->item(row, column);
+    if (!Refused(cell))
+        return;
+    const Output o = ReadOutputs(ws_.image)[OutputOfRow(row) - 1];
+    cell->setText(InputText(column == ReceiptInputColumn ? o.receiptInput : o.unsetInput));
+    cell->setBackground(QBrush());
+    ShowStatus(kev::VersionText);
+}
+
+bool OutputsPage::CommitEdit() {
+    return delegate_->CommitOpenEditor();
+}
+
+void OutputsPage::DiscardEdit() {
+    delegate_->DiscardOpenEditor();
+}
+
 void OutputsPage::GetOutDataBase() {
+    DiscardEdit();
     const Outputs outputs = ReadOutputs(ws_.image);
     ASGOutBase->setUpdatesEnabled(false);
     for (int n = 1; n <= OutputCount; ++n) {
@@ -186,6 +219,7 @@ void OutputsPage::DefaultOutDataBase() {
 }
 
 void OutputsPage::RefreshOutExtInputs() {
+    DiscardEdit();
     const auto named = ExternalInputsFromStructure(ws_.image);
     for (int n = 1; n <= OutputCount; ++n) {
         ASGOutBase->item(n + 1, ReceiptInputColumn)->setText(InputText(named[n - 1].receiptInput));
@@ -213,21 +247,23 @@ void OutputsPage::ASGOutBaseCheckBoxClick(int row, int column) {
     ASGOutBase->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);
 }
 
-void OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& text) {
+bool OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& text) {
+    if (row < HeaderRows || (column != ReceiptInputColumn && column != UnsetInputColumn))
+        return true;
     QTableWidgetItem* cell = ASGOutBase->item(row, column);
-    if (row < HeaderRows || (column != ReceiptInputColumn && column != UnsetInputColumn) ||
-        text == cell->text())
-        return; // an untouched cell stores nothing, even where the grid shows no byte
+    if (text == cell->text() && !Refused(cell))
+        return true; // an untouched cell stores nothing, even where the grid shows no byte
     cell->setText(text);
     const TypedInput typed = ExternalInputOfText(text.toStdString());
     if (!typed.valid) {
         cell->setBackground(Yellow);
         ShowStatus(ExternalInputRangeMessage);
-        return;
+        return false;
     }
     SetExternalInput(ws_.image, OutputOfRow(row), column == ReceiptInputColumn, typed.input);
     cell->setBackground(QBrush());
     ShowStatus(kev::VersionText);
+    return true;
 }
 
 void OutputsPage::N18Click(QAction* item) {

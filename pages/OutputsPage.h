@@ -46,11 +46,13 @@ public:
     void ASGOutBaseComboChange(int row, int item);
     void ASGOutBaseCheckBoxClick(int row, int column);
     // A typed input number: stored when good, refused with a message when not.
-    void ASGOutBaseCellValidate(int row, int column, const QString& text);
+    bool ASGOutBaseCellValidate(int row, int column, const QString& text);
     void N18Click(QAction* item);
 
     void Get() override { GetOutDataBase(); }
     void Default() override { DefaultOutDataBase(); }
+    bool CommitEdit() override;
+    void DiscardEdit() override;
 
     // The main window's status line.
     std::function<void(const QString&)> ShowStatus = [](const QString&) {};
@@ -61,6 +63,9 @@ public:
 
 private:
     void PaintInputColours(int row);
+    // A refused number is only in the grid: once its cell locks, the cell shows
+    // the stored input again and the message goes.
+    void DropRefusal(int row, int column);
     void OnCellClicked(int row, int column);
 
     kev::Workspace& ws_;

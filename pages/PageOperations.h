@@ -13,4 +13,10 @@ public:
     virtual void Set() {}
     // The page's defaults into the image, then Get.
     virtual void Default() = 0;
+    // Ends an edit in progress as Enter would, before the image is taken (a
+    // save, a write); false when the page refused what was typed, which stops
+    // the command. Get ends an edit in progress without storing it.
+    virtual bool CommitEdit() { return true; }
+    // Ends an edit in progress without storing it.
+    virtual void DiscardEdit() {}
 };

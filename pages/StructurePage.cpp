@@ -66,9 +66,12 @@ StructurePage::StructurePage(kev::Workspace& ws, QWidget* parent) : QWidget(pare
     };
     delegate_->NumberEntered = [this](int gridRow, int column, const QString& text) {
         if (column != NumberColumn)
-            return;
+            return true;
         Cell(gridRow + 1, NumberColumn)->setText(text);
-        ASGCrossBarCellValidate(gridRow + 1);
+        return ASGCrossBarCellValidate(gridRow + 1);
+    };
+    delegate_->TabbedFrom = [this](int gridRow, int, bool backwards) {
+        EditNumberAfter(gridRow + 1, backwards);
     };
     connect(ASGCrossBar, &QTableWidget::cellClicked, this, [this](int gridRow, int column) {
         const int row = gridRow + 1;
@@ -77,6 +80,14 @@ StructurePage::StructurePage(kev::Workspace& ws, QWidget* parent) : QWidget(pare
         else if (ASGCrossBarCanEditCell(row, column))
             ASGCrossBar->editItem(Cell(row, column));
     });
+    // A second click within the double-click time flips the relay back.
+    connect(ASGCrossBar, &QTableWidget::cellDoubleClicked, this, [this](int gridRow, int column) {
+        if (column >= FirstRelayColumn && column <= LastRelayColumn)
+            ASGCrossBarClickCell(gridRow + 1, column);
+    });
+    // The turned captions follow the rows in view, so the whole view repaints.
+    connect(ASGCrossBar->verticalScrollBar(), &QScrollBar::valueChanged, ASGCrossBar,
+            [this] { ASGCrossBar->viewport()->update(); });
 
     SBFillCrossBar = new QToolButton(this);
     SBFillCrossBar->setObjectName("SBFillCrossBar");
@@ -162,6 +173,7 @@ void StructurePage::GetCrossBarRow(int index) {
 }
 
 void StructurePage::GetCrossBar() {
+    DiscardEdit();
     ASGCrossBar->setUpdatesEnabled(false);
     for (int index = 0; index < InputCount; ++index) {
         PaintCrossBarRelays(index);
@@ -225,10 +237,31 @@ void StructurePage::ASGCrossBarComboChange(int row, const QString& caption) {
         StoreCrossBarCode(row, kind);
 }
 
-void StructurePage::ASGCrossBarCellValidate(int row) {
+bool StructurePage::ASGCrossBarCellValidate(int row) {
     const int kind = KindOfCaption(Cell(row, KindColumn)->text().toStdString());
-    if (CheckCrossBarNumber(row, kind))
-        StoreCrossBarCode(row, kind);
+    if (!CheckCrossBarNumber(row, kind))
+        return false;
+    StoreCrossBarCode(row, kind);
+    return true;
+}
+
+bool StructurePage::CommitEdit() {
+    return delegate_->CommitOpenEditor();
+}
+
+void StructurePage::DiscardEdit() {
+    delegate_->DiscardOpenEditor();
+}
+
+void StructurePage::EditNumberAfter(int row, bool backwards) {
+    const int step = backwards ? -1 : 1;
+    for (int next = row + step; next >= 1 && next <= InputCount; next += step) {
+        if (ASGCrossBarCanEditCell(next, NumberColumn)) {
+            ASGCrossBar->scrollToItem(Cell(next, NumberColumn));
+            ASGCrossBar->editItem(Cell(next, NumberColumn));
+            return;
+        }
+    }
 }
 
 void StructurePage::AfterFill() {

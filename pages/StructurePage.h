@@ -45,13 +45,15 @@ public:
     void ASGCrossBarClickCell(int row, int column);
     bool ASGCrossBarCanEditCell(int row, int column) const;
     void ASGCrossBarComboChange(int row, const QString& caption);
-    void ASGCrossBarCellValidate(int row);
+    bool ASGCrossBarCellValidate(int row);
     void N71Click();     // "С модулей ТРИЛ-7"
     void ModBus2Click(); // "С ModBus"
     void N19Click();     // "Пусто"
 
     void Get() override { GetCrossBar(); }
     void Default() override { DefaultCrossBar(); }
+    bool CommitEdit() override;
+    void DiscardEdit() override;
 
     // Wired by the main window: its status line, and the outputs page's
     // "Внешн." columns, which follow the structure after a fill.
@@ -71,6 +73,8 @@ protected:
 
 private:
     void AfterFill();
+    // Tab goes on to the next row's number cell that takes a number.
+    void EditNumberAfter(int row, bool backwards);
     QColor Band(int row) const { return Bands[(row + 1) % 2]; }
 
     kev::Workspace& ws_;

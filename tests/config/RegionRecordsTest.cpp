@@ -68,8 +68,8 @@ TEST(RegionRecords, DeviceOptionsKeepThePanelsBits) {
     EXPECT_EQ(im[7], 0x11);
 }
 
-// The Part's cases: the line format is written whole, the speed item's three
-// values together, and bytes 27 and 28 never.
+// The line format is written whole, the speed item's three values together,
+// and bytes 27 and 28 never.
 TEST(RegionRecords, SlaveSettingsStoreTheChosenValues) {
     ConfigImage im{};
     im[24] = 0x97; // one stop bit, parity bits 01, other bits set
