@@ -11,7 +11,7 @@ constexpr std::size_t InputModulesAt = Start + 0;
 constexpr std::size_t RelayModulesAt = Start + 1;
 constexpr std::size_t WindowCountAt = Start + 2;
 constexpr std::size_t OptionFlagsAt = Start + 3;
-// Byte 4 is not edited by any page.
+constexpr std::size_t Byte4At = Start + 4; // not edited by any page
 constexpr std::size_t LineTimeoutAt = Start + 5;
 constexpr std::size_t ReceiptTimeoutAt = Start + 6;
 constexpr std::size_t SpareFirst = Start + 7; // zeroed by a new configuration
@@ -58,6 +58,10 @@ DeviceOptions ReadDeviceOptions(const ConfigImage& image) {
     o.autoUnset = flags & AutoUnsetBit;
     o.lineTimeout = image[LineTimeoutAt];
     o.receiptTimeout = image[ReceiptTimeoutAt];
+    o.panelFlags = flags & PanelsOwnBits;
+    o.byte4 = image[Byte4At];
+    static_assert(SpareEnd - SpareFirst == std::tuple_size_v<decltype(o.spare)>);
+    std::copy(image.begin() + SpareFirst, image.begin() + SpareEnd, o.spare.begin());
     return o;
 }
 
@@ -122,16 +126,22 @@ std::string ModuleCountText(const DeviceOptions& o) {
 }
 
 std::string WindowText(int windowCount) {
-    switch (windowCount) {
-    case 32:
-        return "32 окна";
-    case 24:
-        return "24 окна";
-    case 16:
-        return "16 окон";
-    default:
-        return "";
-    }
+    const int last = windowCount % 10, lastTwo = windowCount % 100;
+    const char* noun = "окон";
+    if (last == 1 && lastTwo != 11)
+        noun = "окно";
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = "окна";
+    return std::to_string(windowCount) + " " + noun;
+}
+
+std::string UnlistedVariantText(const DeviceOptions& o, std::int32_t family) {
+    const std::string name = FamilyName(family);
+    if (name.empty())
+        return "семейство " + std::to_string(family) + " (" + WindowText(o.windowCount) + ")";
+    if (family == Family07)
+        return name + " (" + WindowText(o.windowCount) + ")";
+    return name;
 }
 
 void DefaultDeviceOptions(Workspace& ws) {

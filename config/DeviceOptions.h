@@ -20,6 +20,11 @@ struct DeviceOptions {
     bool autoUnset = false;          // automatic reset of warning and emergency alarms
     std::uint8_t lineTimeout = 0;    // 0 = off, else seconds (the list offers 1..60)
     std::uint8_t receiptTimeout = 0; // 0 = off, else seconds (the list offers 5, 10, ... 60)
+    // What no control owns, as read, for showing: bits 4..7 of the option byte
+    // (in place), byte 4 and the spare bytes 7..19. Store keeps the image's.
+    std::uint8_t panelFlags = 0;
+    std::uint8_t byte4 = 0;
+    std::array<std::uint8_t, 13> spare{};
 };
 
 DeviceOptions ReadDeviceOptions(const ConfigImage& image);
@@ -72,9 +77,13 @@ int FindVariantRow(const DeviceOptions& options, std::int32_t family);
 // Stores the row's module and window counts and takes its family.
 void ApplyVariant(Workspace& ws, int row);
 // For an image no variant row describes (every КЕВ-09 panel): the variant box
-// shows the family's name (FamilyName), and the module counts beside it as "2 + 1".
+// shows UnlistedVariantText, and the module counts beside it as "2 + 1".
 std::string ModuleCountText(const DeviceOptions& options);
-// "32 окна", "24 окна", "16 окон"; empty for a count no panel has.
+// The family's name ("КЕВ-09"); for a КЕВ-07 image, whose family has rows of
+// its own, the name and the window count ("КЕВ-07 (20 окон)"), so that it never
+// reads like a real variant.
+std::string UnlistedVariantText(const DeviceOptions& options, std::int32_t family);
+// "32 окна", "24 окна", "16 окон", "21 окно": any count, in Russian.
 std::string WindowText(int windowCount);
 
 // Variant row 0, options "fixed" only, both time-outs off, the spare bytes

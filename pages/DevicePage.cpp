@@ -135,8 +135,9 @@ void DevicePage::ShowVariant(int row) {
     while (CBConfig->count() > rows)
         CBConfig->removeItem(rows);
     if (row < 0) {
-        // No row describes the image (a КЕВ-09 panel): an item of its own names the family.
-        CBConfig->addItem(QString::fromStdString(kev::FamilyName(ws_.DeviceFamily)));
+        // No row describes the image (a КЕВ-09 panel): an item of its own says what it is.
+        CBConfig->addItem(QString::fromStdString(
+            UnlistedVariantText(ReadDeviceOptions(ws_.image), ws_.DeviceFamily)));
         row = rows;
     }
     CBConfig->setCurrentIndex(row);

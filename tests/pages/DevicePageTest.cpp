@@ -38,7 +38,8 @@ TEST_F(DevicePageTest, NewConfigurationShowsTheFirstVariant) {
 }
 
 // Each variant row is found by its counts and family; an image none describes (a
-// КЕВ-09 panel) shows its family's name, its module counts and its windows.
+// КЕВ-09 panel) shows its family's name, its module counts and its windows, and
+// a КЕВ-07 image none describes never reads like the real "КЕВ-07".
 TEST_F(DevicePageTest, VariantRowsAreFoundByCountsAndFamily) {
     const struct {
         int in, relays, windows, family;
@@ -51,7 +52,9 @@ TEST_F(DevicePageTest, VariantRowsAreFoundByCountsAndFamily) {
         {0, 0, 16, 0, "КЕВ-07-03", "——", "16 окон"},
         {1, 1, 24, 0, "КЕВ-07-06", "ТРИЛ-21 + ЗЕН-54", "24 окна"},
         {2, 1, 32, 1, "КЕВ-09", "2 + 1", "32 окна"},
-        {3, 1, 24, 0, "КЕВ-07", "3 + 1", "24 окна"},
+        {3, 1, 24, 0, "КЕВ-07 (24 окна)", "3 + 1", "24 окна"},
+        {1, 1, 20, 0, "КЕВ-07 (20 окон)", "1 + 1", "20 окон"},
+        {1, 1, 21, 0, "КЕВ-07 (21 окно)", "1 + 1", "21 окно"},
     };
     for (const auto& c : cases) {
         const kev::ConfigImage before = (Get(c.in, c.relays, c.windows, c.family), im);
