@@ -38,6 +38,8 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
+} // namespace
+
 void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out) {
     if (!json) {
         std::string page;
@@ -64,8 +66,6 @@ void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream
     }
     out << (page.empty() ? "}\n" : "\n  }\n}\n");
 }
-
-} // namespace
 
 file::OpenedFile OpenForReading(const std::string& path) {
     return file::ReadConfigFile(path, [] { return true; });

@@ -3,8 +3,10 @@
 
 #include "cli/Args.h"
 #include "config/ConfigFile.h"
+#include "config/ConfigReport.h"
 
 #include <iosfwd>
+#include <vector>
 
 namespace kev::cli {
 
@@ -12,6 +14,9 @@ int NewCommand(const Args& a);
 int CheckCommand(const Args& a, std::ostream& out);
 int ShowCommand(const Args& a, std::ostream& out);
 int PortsCommand(const Args& a, std::ostream& out);
+
+// What `show` prints: every field page by page, as text or as JSON.
+void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out);
 
 // Reads FILE as the window opens it; an importable file is read without asking.
 file::OpenedFile OpenForReading(const std::string& path);

@@ -32,6 +32,28 @@ std::string Seconds(int s) {
     return s == 0 ? "нет" : std::to_string(s) + " с";
 }
 
+std::string Hex(std::uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+// Bytes as two hexadecimal digits each, separated by blanks.
+template <typename Bytes> std::string HexBytes(const Bytes& bytes) {
+    std::string out;
+    for (std::uint8_t b : bytes) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02X", b);
+        out += (out.empty() ? "" : " ") + std::string(text);
+    }
+    return out;
+}
+
+// A value the pages show differently from what is stored gets the stored code.
+std::string WithCode(const std::string& shown, std::uint8_t code) {
+    return shown + " (код " + std::to_string(code) + ")";
+}
+
 struct Report {
     std::vector<ReportField> fields;
     std::string page;
@@ -47,7 +69,7 @@ void DevicePage(Report& r, const ConfigImage& im, std::int32_t family) {
     const int row = FindVariantRow(o, family);
     const std::string familyName = FamilyName(family);
     r.Add("Семейство", familyName.empty() ? std::to_string(family) : familyName);
-    r.Add("Вариант", row >= 0 ? ModelVariants[row].name : "—");
+    r.Add("Вариант", row >= 0 ? ModelVariants[row].name : UnlistedVariantText(o, family));
     r.Add("Модули входов", std::to_string(o.inputModules));
     r.Add("Модули реле", std::to_string(o.relayModules));
     r.Add("Окна", std::to_string(o.windowCount));
@@ -57,6 +79,8 @@ void DevicePage(Report& r, const ConfigImage& im, std::int32_t family) {
     r.Add("По внешней кнопке - только «СБРОС»", YesNo(o.extUnsetOnly));
     r.Add("Автосброс предупредительной / аварийной сигнализации", YesNo(o.autoUnset));
     r.Add("Режим Modbus Master", YesNo(o.mbusMaster));
+    r.Add("Прочее (блок 0)", "байт 3 (биты 4–7): " + Hex(o.panelFlags) + "; байт 4: " +
+                                 Hex(o.byte4) + "; байты 7–19: " + HexBytes(o.spare));
 }
 
 void SlavePage(Report& r, const ConfigImage& im) {
@@ -68,7 +92,10 @@ void SlavePage(Report& r, const ConfigImage& im) {
                                        : "код " + std::to_string(s.speedCode));
     r.Add("Стоп-биты", s.twoStopBits ? "Два" : "Один");
     const char* parity[] = {"Отсутствует", "Четный", "Нечетный", "?"};
-    r.Add("Паритет", parity[static_cast<int>(s.parity)]);
+    const std::string shown = parity[static_cast<int>(s.parity)];
+    r.Add("Паритет", s.parity == Parity::Unknown ? WithCode(shown, s.lineFormat & 0x30) : shown);
+    r.Add("Прочее (блок 1)", "байт 2 (биты 0–2, 6–7): " + Hex(s.lineFormat & 0xC7) +
+                                 "; байты 3–6: " + HexBytes(s.tail));
 }
 
 void InputsPage(Report& r, const ConfigImage& im) {
@@ -83,8 +110,10 @@ void InputsPage(Report& r, const ConfigImage& im) {
     }
 }
 
-std::string InputNumber(std::optional<int> input) {
-    return input ? std::to_string(*input) : "—";
+std::string InputNumber(std::optional<int> input, std::uint8_t stored) {
+    if (input)
+        return std::to_string(*input);
+    return stored == 255 ? "—" : WithCode("—", stored);
 }
 
 void OutputsPage(Report& r, const ConfigImage& im) {
@@ -95,9 +124,12 @@ void OutputsPage(Report& r, const ConfigImage& im) {
         const Output& o = all[n - 1];
         std::string value = Trimmed(OutputTypeTexts[o.type]);
         value += "; квитирование: панель " + YesNo(o.receiptFromPanel) + ", ModBus " +
-                 YesNo(o.receiptOverModbus) + ", внешн. " + InputNumber(o.receiptInput);
+                 YesNo(o.receiptOverModbus) + ", внешн. " +
+                 InputNumber(o.receiptInput, o.receiptByte);
         value += "; сброс: панель " + YesNo(o.unsetFromPanel) + ", ModBus " +
-                 YesNo(o.unsetOverModbus) + ", внешн. " + InputNumber(o.unsetInput);
+                 YesNo(o.unsetOverModbus) + ", внешн. " + InputNumber(o.unsetInput, o.unsetByte);
+        if (o.panelBits != 0)
+            value += "; биты 6–7: " + std::to_string(o.panelBits);
         r.Add("Выход " + std::to_string(n), value);
     }
 }
@@ -115,6 +147,8 @@ void StructurePage(Report& r, const ConfigImage& im) {
         std::string assignment = Trimmed(AssignKindTable[route.kind].caption);
         if (route.kind != NoAssign)
             assignment += " " + std::to_string(route.number);
+        else if (route.code != CodeOf(NoAssign, 0))
+            assignment = WithCode(assignment, route.code);
         r.Add("Вход " + std::to_string(i),
               "выходы " + (relays.empty() ? "—" : relays) + "; " + assignment);
     }
@@ -140,7 +174,38 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
         const auto address = AddressFor(table, device);
         return address ? externalnet::AddressText(*address) : std::string("—");
     };
-    r.Add("Запросы", std::to_string(net.requests.count));
+    auto count = [&r](const std::string& name, std::uint8_t stored) {
+        r.Add(name, std::to_string(stored));
+        if (stored > RecordCapacity)
+            r.Add(name + ": предупреждение",
+                  "записей " + std::to_string(stored) + ", в таблице мест " +
+                      std::to_string(RecordCapacity) + "; используются первые " +
+                      std::to_string(RecordCapacity));
+    };
+    // Records past the count are not in use; those holding anything are shown raw.
+    auto unused = [&r](const std::string& name, std::size_t inUse, auto bytesOf) {
+        for (std::size_t k = inUse; k < RecordCapacity; ++k) {
+            const auto bytes = bytesOf(k);
+            if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }))
+                r.Add(name + " " + std::to_string(k + 1) + " (не используется)", HexBytes(bytes));
+        }
+    };
+    auto requestBytes = [&net](std::size_t k) {
+        const MasterRequest& q = net.requests.records[k];
+        return std::array<std::uint8_t, 5>{q.device, q.function,
+                                           static_cast<std::uint8_t>(q.address & 0xFF),
+                                           static_cast<std::uint8_t>(q.address >> 8), q.count};
+    };
+    auto recordBytes = [](const Table<MasterAddressRecord>& table) {
+        return [&table](std::size_t k) {
+            const MasterAddressRecord& a = table.records[k];
+            return std::array<std::uint8_t, 5>{
+                a.device, a.unused1, static_cast<std::uint8_t>(a.address & 0xFF),
+                static_cast<std::uint8_t>(a.address >> 8), a.unused4};
+        };
+    };
+
+    count("Запросы", net.requests.count);
     const auto requests = net.requests.InUse();
     for (std::size_t k = 0; k < requests.size(); ++k) {
         const MasterRequest& q = requests[k];
@@ -149,6 +214,28 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
                   ", адрес " + externalnet::AddressText(q.address) + ", кол-во " +
                   std::to_string(q.count) + ", квитирование " + addressFor(net.receipts, q.device) +
                   ", сброс " + addressFor(net.unsets, q.device));
+    }
+    unused("Запрос", requests.size(), requestBytes);
+
+    // The acknowledge and reset tables whole: also records no request names.
+    const struct {
+        const char* name;
+        const char* record;
+        const Table<MasterAddressRecord>& table;
+    } tables[] = {{"Записи квитирования", "Квитирование", net.receipts},
+                  {"Записи сброса", "Сброс", net.unsets}};
+    for (const auto& t : tables) {
+        count(t.name, t.table.count);
+        const auto records = t.table.InUse();
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const MasterAddressRecord& a = records[k];
+            std::string value = "устройство " + std::to_string(a.device) + ", адрес " +
+                                externalnet::AddressText(a.address);
+            if (a.unused1 != 0 || a.unused4 != 0)
+                value += ", байты 1 и 4: " + Hex(a.unused1) + " " + Hex(a.unused4);
+            r.Add(std::string(t.record) + " " + std::to_string(k + 1), value);
+        }
+        unused(t.record, records.size(), recordBytes(t.table));
     }
 }
 

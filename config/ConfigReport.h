@@ -14,6 +14,7 @@ struct ReportField {
     std::string page;
     std::string name;
     std::string value;
+    bool operator==(const ReportField&) const = default;
 };
 
 std::vector<ReportField> DescribeConfiguration(const ConfigImage& image, std::int32_t family);

@@ -52,6 +52,9 @@ Outputs ReadOutputs(const ConfigImage& image) {
         o.unsetOverModbus = mode & UnsetOverModbus;
         o.receiptInput = InputOf(image[ReceiptInputsAt + k]);
         o.unsetInput = InputOf(image[UnsetInputsAt + k]);
+        o.panelBits = static_cast<std::uint8_t>((mode & PanelsOwnBits) >> 6);
+        o.receiptByte = image[ReceiptInputsAt + k];
+        o.unsetByte = image[UnsetInputsAt + k];
     }
     return outputs;
 }

@@ -37,6 +37,11 @@ struct Output {
     bool unsetOverModbus = false;
     std::optional<int> receiptInput; // the input 1..64 that acknowledges the output
     std::optional<int> unsetInput;   // the input 1..64 that resets it
+    // As read, for showing: bits 6..7 of the mode byte (0..3), which Store keeps
+    // from the image, and the two input bytes, which say none for 64..255.
+    std::uint8_t panelBits = 0;
+    std::uint8_t receiptByte = 255;
+    std::uint8_t unsetByte = 255;
 };
 using Outputs = std::array<Output, OutputCount>; // output n at n - 1
 

@@ -3,6 +3,8 @@
 #include "base/LineSpeeds.h"
 #include "base/Numbers.h"
 
+#include <algorithm>
+
 namespace kev::slave {
 
 namespace {
@@ -88,6 +90,8 @@ SlaveSettings ReadSlaveSettings(const ConfigImage& image) {
     s.speedItem = SpeedItemOfCode(s.speedCode);
     s.twoStopBits = image[LineFormatAt] & TwoStopBits;
     s.parity = ParityOf(image[LineFormatAt]);
+    s.lineFormat = image[LineFormatAt];
+    std::copy(image.begin() + SpeedExtra1At, image.begin() + Reserved2At + 1, s.tail.begin());
     return s;
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/ConfigImage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct SlaveSettings {
     std::uint8_t speedCode = 0;
     bool twoStopBits = true;
     Parity parity = Parity::None;
+    // As read, for showing what no control owns: the whole line format byte
+    // and the block's bytes 3..6. Store ignores them.
+    std::uint8_t lineFormat = 0;
+    std::array<std::uint8_t, 4> tail{};
 };
 
 SlaveSettings ReadSlaveSettings(const ConfigImage& image);

@@ -80,6 +80,7 @@ Structure ReadStructure(const ConfigImage& image) {
         routes[i].kind = KindOfCode(code);
         routes[i].number = NumberOfCode(code);
         routes[i].relays = image[RelaysAt + i];
+        routes[i].code = code;
     }
     return routes;
 }

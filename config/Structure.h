@@ -62,6 +62,7 @@ struct InputRoute {
     AssignKind kind = NoAssign;
     int number = 0;                 // window or relay number; 0 for no assignment
     std::bitset<RelayCount> relays; // relay r at r - 1
+    std::uint8_t code = 255;        // as read, for showing one no kind has
 };
 using Structure = std::array<InputRoute, InputCount>; // input i at i - 1
 
