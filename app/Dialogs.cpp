@@ -2,6 +2,7 @@
 
 #include "base/UserError.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -50,6 +51,24 @@ bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon, Defa
 void QtDialogs::Tell(const QString& caption, const QString& text, Icon icon) {
     QMessageBox box(ToBoxIcon(icon), caption, text, QMessageBox::Ok, parent_);
     box.exec();
+}
+
+Dialogs::Answer QtDialogs::AskYesNoCancel(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.button(QMessageBox::Yes)->setText("Да");
+    box.button(QMessageBox::No)->setText("Нет");
+    box.button(QMessageBox::Cancel)->setText("Отмена");
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 namespace {

@@ -20,6 +20,9 @@ public:
     virtual bool Ask(const QString& caption, const QString& text, Icon icon, Default button) = 0;
     // A message with one OK button.
     virtual void Tell(const QString& caption, const QString& text, Icon icon) = 0;
+    // A question with "Да", "Нет" and "Отмена", "Отмена" the default.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer AskYesNoCancel(const QString& caption, const QString& text) = 0;
 
     // The file dialogs of the configuration files; an empty result is a cancel.
     virtual QString OpenFileName() = 0;
@@ -49,6 +52,7 @@ public:
 
     bool Ask(const QString& caption, const QString& text, Icon icon, Default button) override;
     void Tell(const QString& caption, const QString& text, Icon icon) override;
+    Answer AskYesNoCancel(const QString& caption, const QString& text) override;
     QString OpenFileName() override;
     QString SaveFileName(const QString& suggestedName) override;
     QString SaveLogFileName() override;

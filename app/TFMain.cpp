@@ -72,9 +72,10 @@ QString FileTitle(const std::string& path) {
 
 } // namespace
 
-TFMain::TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget* parent)
-    : QMainWindow(parent), Exchange(dialogs, [this] { return ApplicationTitle(); }), ws_(ws),
-      link_(link), dialogs_(dialogs) {
+TFMain::TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent)
+    : QMainWindow(parent), Exchange(dialogs, [this] { return ApplicationTitle(); }), doc_(doc),
+      following_(doc, [this](const kev::DocumentChange&) { FollowHistory(); }), link_(link),
+      dialogs_(dialogs) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -121,14 +122,14 @@ TFMain::~TFMain() {
 
 void TFMain::BuildPages() {
     AdvOfficePage1 = new SystemPage;
-    AdvOfficePage2 = new DevicePage(ws_);
-    AdvOfficePage3 = new SlavePage(ws_);
-    AdvOfficePage9 = new InputsPage(ws_);
+    AdvOfficePage2 = new DevicePage(doc_);
+    AdvOfficePage3 = new SlavePage(doc_);
+    AdvOfficePage9 = new InputsPage(doc_);
     AdvOfficePage5 = AdvOfficePage9->Hidden();
-    AdvOfficePage4 = new OutputsPage(ws_);
-    AdvOfficePage7 = new StructurePage(ws_);
-    AdvOfficePage6 = new SignallingPage(ws_);
-    AdvOfficePage8 = new ExternalNetPage(ws_);
+    AdvOfficePage4 = new OutputsPage(doc_);
+    AdvOfficePage7 = new StructurePage(doc_);
+    AdvOfficePage6 = new SignallingPage(doc_);
+    AdvOfficePage8 = new ExternalNetPage(doc_);
 
     using tabicons::Make;
     using tabicons::Picture;
@@ -155,26 +156,14 @@ void TFMain::BuildPages() {
 void TFMain::ComposePages() {
     editorPages_ = {AdvOfficePage2, AdvOfficePage3, AdvOfficePage9, AdvOfficePage7,
                     AdvOfficePage4, AdvOfficePage6, AdvOfficePage8};
-    AdvOfficePage2->GetDispSettings = [this] { AdvOfficePage6->GetDispSettings(); };
-    AdvOfficePage2->GetInputType = [this] { AdvOfficePage9->GetInputType(); };
-    AdvOfficePage7->RefreshOutExtInputs = [this] { AdvOfficePage4->RefreshOutExtInputs(); };
-    AdvOfficePage7->ShowStatus = [this](const QString& text) { SetStatusText(text); };
-    AdvOfficePage4->ShowStatus = [this](const QString& text) { SetStatusText(text); };
-}
-
-void TFMain::GetPages() {
-    for (PageOperations* page : editorPages_)
-        page->Get();
+    // The pages follow the document on their own; only their status texts come here.
+    connect(AdvOfficePage7, &StructurePage::ShowStatus, this, &TFMain::SetStatusText);
+    connect(AdvOfficePage4, &OutputsPage::ShowStatus, this, &TFMain::SetStatusText);
 }
 
 void TFMain::SetPages() {
     for (PageOperations* page : editorPages_)
         page->Set();
-}
-
-void TFMain::DefaultPages() {
-    for (PageOperations* page : editorPages_)
-        page->Default();
 }
 
 bool TFMain::CommitEdits() {
@@ -248,6 +237,12 @@ void TFMain::BuildMenu() {
     config->addSeparator();
     NNew = config->addAction("&Новая");
     NNew->setShortcut(NewKeys);
+    config->addSeparator();
+    NUndo = config->addAction("&Отменить");
+    NUndo->setShortcut(QKeySequence::Undo);
+    NRedo = config->addAction("&Повторить");
+    NRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* link = bar->addMenu("&Связь");
     NLink = link->addAction("&Параметры связи...");
@@ -264,6 +259,9 @@ void TFMain::BuildMenu() {
 
     connect(N7, &QAction::triggered, this, [this] { N7Click(); });
     connect(NNew, &QAction::triggered, this, [this] { SBNewConfigClick(NNew); });
+    connect(NUndo, &QAction::triggered, this, [this] { Undo(); });
+    connect(NRedo, &QAction::triggered, this, [this] { Redo(); });
+    FollowHistory();
     connect(NOpen, &QAction::triggered, this, [this] { SBLoadFileClick(); });
     connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
     connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
@@ -286,7 +284,7 @@ void TFMain::FormCreate() {
     CBNamurMode->move(250, 8);
     CBNamurMode->adjustSize();
     CBNamurMode->show();
-    CBNamurMode->setChecked(ws_.NamurMode);
+    CBNamurMode->setChecked(doc_.NamurMode());
     CBNamurModeChangeClick();
 
     link_.SetStatus([this](const std::string& text) {
@@ -303,12 +301,54 @@ void TFMain::FormCreate() {
 }
 
 void TFMain::SBNewConfigClick(QObject* sender) {
-    DefaultPages();
+    if (sender && !SaveChangesFirst())
+        return;
+    doc_.NewConfiguration();
+    doc_.MarkSaved(); // an untouched new configuration has nothing to lose
     if (sender)
         SetTitle(QString("[New] - ") + kev::AppTitle);
+    else
+        doc_.ForgetHistory(); // the start is no step to undo
     AdvOfficePager->SetActivePage(AdvOfficePage2);
     SetStatusText(kev::VersionText);
-    ws_.FileNameKnown = false; // the next "Сохранить" asks; the old name is kept
+    doc_.ForgetFileName(); // the next "Сохранить" asks; the old name is kept
+}
+
+bool TFMain::SaveChangesFirst() {
+    SetPages(); // what waits in the controls counts too
+    if (!doc_.Modified())
+        return true;
+    const QString name = doc_.FileNameKnown()
+                             ? QString::fromStdString(kev::file::BaseName(doc_.FileName()))
+                             : QString("Без имени");
+    switch (dialogs_.AskYesNoCancel(kev::AppTitle, "Сохранить изменения в «" + name + "»?")) {
+    case Dialogs::Answer::Yes:
+        return Save(SBSaveFile, !doc_.FileNameKnown());
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFMain::Undo() {
+    const std::string label = doc_.UndoLabel();
+    if (doc_.Undo())
+        SetStatusText("Отменено: " + QString::fromStdString(label));
+}
+
+void TFMain::Redo() {
+    const std::string label = doc_.RedoLabel();
+    if (doc_.Redo())
+        SetStatusText("Повторено: " + QString::fromStdString(label));
+}
+
+void TFMain::FollowHistory() {
+    if (!NUndo)
+        return;
+    NUndo->setEnabled(doc_.CanUndo());
+    NRedo->setEnabled(doc_.CanRedo());
 }
 
 void TFMain::RunCommand(const std::function<void()>& body) {
@@ -317,6 +357,8 @@ void TFMain::RunCommand(const std::function<void()>& body) {
 }
 
 void TFMain::SBLoadFileClick() {
+    if (!SaveChangesFirst())
+        return;
     const QString path = dialogs_.OpenFileName();
     if (!path.isEmpty())
         OpenConfigurationFile(path);
@@ -324,52 +366,60 @@ void TFMain::SBLoadFileClick() {
 
 void TFMain::OpenConfigurationFile(const QString& path) {
     RunCommand([this, path] {
-        const auto opened = kev::file::OpenConfiguration(ws_, path.toStdString(), [this] {
+        const auto opened = doc_.Open(path.toStdString(), [this] {
             return dialogs_.Ask(kev::AppTitle, "  Импортировать файл версии 1.60?     ",
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);
         });
         AdvOfficePager->SetActivePage(AdvOfficePage2);
-        GetPages();
         if (opened.imported)
             SetTitle(QString("[Import] - ") + kev::AppTitle);
         else
-            SetTitle(FileTitle(ws_.CurrentFileName));
+            SetTitle(FileTitle(doc_.FileName()));
         SetStatusText(kev::VersionText);
     });
 }
 
 void TFMain::SBSaveAsFileClick(QObject* sender) {
+    Save(sender, sender != nullptr);
+}
+
+bool TFMain::Save(QObject*, bool askForName) {
     if (!CommitEdits())
-        return;
-    RunCommand([this, sender] {
-        if (sender) {
+        return false;
+    bool saved = false;
+    RunCommand([this, askForName, &saved] {
+        if (askForName) {
             const QString chosen = dialogs_.SaveFileName(saveDialogName_);
             if (chosen.isEmpty())
                 return;
             saveDialogName_ = chosen;
         } else {
-            saveDialogName_ = QString::fromStdString(ws_.CurrentFileName);
+            saveDialogName_ = QString::fromStdString(doc_.FileName());
         }
         SetPages();
-        kev::file::SaveConfiguration(ws_, saveDialogName_.toStdString());
-        SetTitle(FileTitle(ws_.CurrentFileName));
+        doc_.Save(saveDialogName_.toStdString());
+        SetTitle(FileTitle(doc_.FileName()));
+        saved = true;
     });
+    return saved;
 }
 
 void TFMain::SBSaveFileClick(QObject* sender) {
-    SBSaveAsFileClick(ws_.FileNameKnown ? nullptr : sender);
+    SBSaveAsFileClick(doc_.FileNameKnown() ? nullptr : sender);
 }
 
 void TFMain::CBNamurModeChangeClick() {
     // The mode is the program's, not the configuration's: it writes no byte.
-    ws_.NamurMode = CBNamurMode->isChecked();
-    AdvOfficePage2->CBAutoReceipt->setEnabled(!ws_.NamurMode);
+    doc_.SetNamurMode(CBNamurMode->isChecked());
+    AdvOfficePage2->CBAutoReceipt->setEnabled(!doc_.NamurMode());
     AdvOfficePage9->FollowNamurMode();
 }
 
 void TFMain::N7Click() {
-    // "Выход" ends the program without the close question.
-    QCoreApplication::exit(0);
+    // "Выход" ends the program without the close question, unless there are
+    // changes to save.
+    if (SaveChangesFirst())
+        QCoreApplication::exit(0);
 }
 
 void TFMain::NScanClick() {
@@ -409,8 +459,12 @@ QString TFMain::StatusText() const {
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
-    if (dialogs_.Ask(kev::AppTitle, "Завершить работу программы?", Dialogs::Icon::Warning,
-                     Dialogs::Default::Cancel))
+    SetPages();
+    const bool close = doc_.Modified()
+                           ? SaveChangesFirst()
+                           : dialogs_.Ask(kev::AppTitle, "Завершить работу программы?",
+                                          Dialogs::Icon::Warning, Dialogs::Default::Cancel);
+    if (close)
         event->accept();
     else
         event->ignore();

@@ -5,7 +5,7 @@
 
 #include "app/DeviceExchange.h"
 #include "app/ExchangeLog.h"
-#include "config/Workspace.h"
+#include "config/Document.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -43,7 +43,7 @@ public:
     static constexpr int ToolbarHeight = 33;
 
     // link: the one serial link; its status texts go to the hidden L4.
-    TFMain(kev::Workspace& ws, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
+    TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
     // The link outlives the window: it stops reporting here.
     ~TFMain() override;
 
@@ -57,6 +57,9 @@ public:
     void SBSaveAsFileClick(QObject* sender);
     void SBSaveFileClick(QObject* sender);
     void N7Click();
+    // "Отменить" and "Повторить": one step of the configuration back or again.
+    void Undo();
+    void Redo();
     // Hangs the connection pop-up under its toolbar button.
     void SBMBusParametersClick();
     // "Поиск панелей...": the scan dialog, modal, so nothing else uses the port.
@@ -99,6 +102,8 @@ public:
 
     // Menu items other code refers to
     QAction* NNew;
+    QAction* NUndo = nullptr; // "Отменить"
+    QAction* NRedo = nullptr; // "Повторить"
     QAction* NOpen;
     QAction* NSave;
     QAction* NSaveAs;
@@ -143,9 +148,8 @@ private:
     // The one place where pages meet: their order and their cross-page hooks.
     void ComposePages();
     // The window's sequences over its pages.
-    void GetPages();
     void SetPages();
-    void DefaultPages();
+
     // Ends an edit in progress on the pages as Enter would; false when a page
     // refused the typed value, which then stops the command that takes the image.
     bool CommitEdits();
@@ -159,7 +163,16 @@ private:
     // text off the status line (a read's own text stays).
     void FinishExchange(const QString& statusBefore);
 
-    kev::Workspace& ws_;
+    // Saves as "Сохранить" does (sender: the user picks a name when none is
+    // known); false when nothing was saved.
+    bool Save(QObject* sender, bool askForName);
+    // Before a command that replaces the configuration: with changes not yet
+    // saved, asks whether to save them first. False when the command must stop.
+    bool SaveChangesFirst();
+    void FollowHistory();
+
+    kev::Document& doc_;
+    kev::Subscription following_;
     kev::TModbus& link_;
     // The editor pages in the order every sequence runs them: the structure
     // comes before the outputs, whose external inputs follow it.

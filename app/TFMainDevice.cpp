@@ -72,6 +72,8 @@ int TFMain::SlaveAddress() const {
 }
 
 void TFMain::ReadDataFromDevice(QObject*) {
+    if (!Exchange.ReadIdle || !SaveChangesFirst())
+        return;
     const int address = SlaveAddress();
     const QString before = StatusText();
     Exchange.Run(
@@ -80,7 +82,8 @@ void TFMain::ReadDataFromDevice(QObject*) {
             kev::transfer::ReadResult read;
             try {
                 read = kev::transfer::ReadConfiguration(
-                    *FMBParam, address, ws_.NamurMode, ws_.image, [this](int at, int count, int) {
+                    *FMBParam, address, doc_.NamurMode(), doc_.Image(),
+                    [this](int at, int count, int) {
                         ShowProgress(QString("Чтение: блок %1 из %2").arg(at).arg(count));
                     });
             } catch (const kev::transfer::UndefinedBoard&) {
@@ -89,12 +92,11 @@ void TFMain::ReadDataFromDevice(QObject*) {
                 AdvOfficePager->SetActivePage(AdvOfficePage1);
                 throw;
             }
-            ws_.DeviceFamily = read.family;
-            ws_.image = read.image;
-            GetPages();
+            doc_.Replace("Считать", read.image, read.family);
+            doc_.MarkSaved(); // the panel holds it
             SetStatusText(kev::VersionText);
             SetTitle(QString("[Readed] - ") + kev::AppTitle);
-            ws_.FileNameKnown = false;
+            doc_.ForgetFileName();
         },
         [this, before] { FinishExchange(before); });
 }
@@ -113,12 +115,13 @@ void TFMain::WriteDataToDevice(QObject*) {
         [this, address] {
             QString block;
             kev::transfer::WriteConfiguration(
-                *FMBParam, address, ws_.NamurMode, ws_.image,
+                *FMBParam, address, doc_.NamurMode(), doc_.Image(),
                 [this, &block](int at, int count, int) {
                     block = QString("Запись: блок %1 из %2").arg(at).arg(count);
                     ShowProgress(block);
                 },
                 [this, &block] { ShowProgress(block + ", ожидание готовности"); });
+            doc_.MarkSaved(); // the panel holds it
             SetTitle(kev::AppTitle);
         },
         [this, before] { FinishExchange(before); });

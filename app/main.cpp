@@ -5,6 +5,7 @@
 #include "app/TFMain.h"
 #include "app/Translations.h"
 #include "base/UserError.h"
+#include "config/Document.h"
 #include "config/Product.h"
 #include "config/Workspace.h"
 #include "link/TModbus.h"
@@ -19,10 +20,11 @@ int main(int argc, char* argv[]) {
     LoadQtTranslations(app);
 
     kev::Workspace workspace;
+    kev::Document document(workspace);
     kev::TModbus link;
     QtDialogs dialogs;
     try {
-        TFMain window(workspace, dialogs, link);
+        TFMain window(document, dialogs, link);
         dialogs.SetParent(&window);
         window.show();
         // A configuration file named on the command line opens as "Открыть" would.

@@ -1,6 +1,7 @@
 #include "pages/DevicePage.h"
 
 #include "config/DeviceOptions.h"
+#include "pages/PageEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,13 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& caption, Q
 
 } // namespace
 
-DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          if (change.kind == kev::ChangeKind::New) // the line list starts afresh
+              ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
+          if (change.origin != this && Touches(change, {0}))
+              GetDevConfig();
+      }) {
     CBConfig = new QComboBox(this);
     CBConfig->setObjectName("CBConfig");
     CBConfig->setGeometry(20, 20, 120, 21);
@@ -88,10 +95,8 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
     optionBox(CBFixConfig, &DeviceOptions::fixConfig);
     optionBox(CBExtUnsetOnly, &DeviceOptions::extUnsetOnly);
     optionBox(CBAutoUnset, &DeviceOptions::autoUnset);
-    connect(CBMBusMaster, &QCheckBox::clicked, this, [this](bool on) {
-        SetOption(&DeviceOptions::mbusMaster, on);
-        GetInputType();
-    });
+    connect(CBMBusMaster, &QCheckBox::clicked, this,
+            [this](bool on) { SetOption(&DeviceOptions::mbusMaster, on); });
     connect(CBLineControl, &QCheckBox::clicked, this, [this](bool on) { EnableLineTimeout(on); });
     connect(CBAutoReceipt, &QCheckBox::clicked, this,
             [this](bool on) { EnableReceiptTimeout(on); });
@@ -101,9 +106,11 @@ DevicePage::DevicePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), w
 }
 
 void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {
-    DeviceOptions o = ReadDeviceOptions(ws_.image);
-    o.*option = on;
-    StoreDeviceOptions(ws_.image, o);
+    EditImage(doc_, "Конфигурация: параметры", this, [&](kev::ConfigImage& image) {
+        DeviceOptions o = ReadDeviceOptions(image);
+        o.*option = on;
+        StoreDeviceOptions(image, o);
+    });
 }
 
 void DevicePage::FillTimeoutLists() {
@@ -137,7 +144,7 @@ void DevicePage::ShowVariant(int row) {
     if (row < 0) {
         // No row describes the image (a КЕВ-09 panel): an item of its own says what it is.
         CBConfig->addItem(QString::fromStdString(
-            UnlistedVariantText(ReadDeviceOptions(ws_.image), ws_.DeviceFamily)));
+            UnlistedVariantText(ReadDeviceOptions(doc_.Image()), doc_.Family())));
         row = rows;
     }
     CBConfig->setCurrentIndex(row);
@@ -149,15 +156,15 @@ void DevicePage::ShowVariantTexts(int row) {
         STWindow->setText(QString::fromStdString(WindowText(ModelVariants[row].windowCount)));
     } else {
         // No variant of the table: say what the image itself holds.
-        const DeviceOptions o = ReadDeviceOptions(ws_.image);
+        const DeviceOptions o = ReadDeviceOptions(doc_.Image());
         STConfig->setText(QString::fromStdString(ModuleCountText(o)));
         STWindow->setText(QString::fromStdString(WindowText(o.windowCount)));
     }
 }
 
 void DevicePage::GetDevConfig() {
-    const DeviceOptions o = ReadDeviceOptions(ws_.image);
-    const int row = FindVariantRow(o, ws_.DeviceFamily);
+    const DeviceOptions o = ReadDeviceOptions(doc_.Image());
+    const int row = FindVariantRow(o, doc_.Family());
     ShowVariant(row);
     ShowVariantTexts(row);
 
@@ -175,30 +182,33 @@ void DevicePage::GetDevConfig() {
     CBMBusMaster->setChecked(o.mbusMaster);
     CBExtUnsetOnly->setChecked(o.extUnsetOnly);
     CBAutoUnset->setChecked(o.autoUnset);
-    GetDispSettings();
 }
 
 void DevicePage::SetDevConfig() {
-    DeviceOptions o = ReadDeviceOptions(ws_.image);
-    o.lineTimeout =
-        TimeoutToStore(CBLineControl->isChecked(), lineList_, CBMBusTimeout->currentIndex());
-    o.receiptTimeout = TimeoutToStore(CBAutoReceipt->isChecked(), receiptList_,
-                                      CBAutoReceiptTimeout->currentIndex());
-    StoreDeviceOptions(ws_.image, o);
+    EditImage(doc_, "Конфигурация: таймауты", this, [this](kev::ConfigImage& image) {
+        DeviceOptions o = ReadDeviceOptions(image);
+        o.lineTimeout =
+            TimeoutToStore(CBLineControl->isChecked(), lineList_, CBMBusTimeout->currentIndex());
+        o.receiptTimeout = TimeoutToStore(CBAutoReceipt->isChecked(), receiptList_,
+                                          CBAutoReceiptTimeout->currentIndex());
+        StoreDeviceOptions(image, o);
+    });
 }
 
 void DevicePage::DefaultDevConfig() {
-    DefaultDeviceOptions(ws_);
     ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
-    GetDevConfig();
+    doc_.Change(
+        "Конфигурация", [](kev::Workspace& ws) { DefaultDeviceOptions(ws); },
+        kev::ChangeKind::Fill);
 }
 
 void DevicePage::CBConfigChange(int row) {
     // The family's own item stands for what the image holds: choosing it changes nothing.
     if (row < 0 || row >= static_cast<int>(ModelVariants.size()))
         return;
-    ApplyVariant(ws_, row);
+    doc_.Change(
+        "Конфигурация: вариант", [row](kev::Workspace& ws) { ApplyVariant(ws, row); },
+        kev::ChangeKind::Edit, this);
     ShowVariant(row);
     ShowVariantTexts(row);
-    GetDispSettings();
 }

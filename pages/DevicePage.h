@@ -5,11 +5,10 @@
 // time-out the lists lack is shown and stored as it is.
 
 #include "config/DeviceOptions.h"
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +17,7 @@ class QLabel;
 class DevicePage : public QWidget, public PageOperations {
     Q_OBJECT
 public:
-    DevicePage(kev::Workspace& ws, QWidget* parent = nullptr);
+    DevicePage(kev::Document& doc, QWidget* parent = nullptr);
 
     // Both lists with their regular items and their default choices.
     void FillTimeoutLists();
@@ -32,12 +31,6 @@ public:
     void Get() override { GetDevConfig(); }
     void Set() override { SetDevConfig(); }
     void Default() override { DefaultDevConfig(); }
-
-    // Pages that follow this one, wired by the main window: the signalling
-    // layout follows the window count, the hidden input page follows the Modbus
-    // master option.
-    std::function<void()> GetDispSettings = [] {};
-    std::function<void()> GetInputType = [] {};
 
     QComboBox* CBConfig;
     QLabel* STConfig;
@@ -65,7 +58,8 @@ private:
     // Shows the list and its choice; the box and the list stay in step.
     static void ShowTimeoutList(QComboBox* box, const kev::device::TimeoutList& list);
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
     kev::device::TimeoutList lineList_;
     kev::device::TimeoutList receiptList_;
+    kev::Subscription following_;
 };

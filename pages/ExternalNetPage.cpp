@@ -1,4 +1,5 @@
 #include "pages/ExternalNetPage.h"
+#include "pages/PageEdits.h"
 
 #include "config/ExternalNet.h"
 #include "pages/GridDelegate.h"
@@ -27,7 +28,12 @@ QToolButton* RowButton(QWidget* parent, const char* name, const QString& text, i
 
 } // namespace
 
-ExternalNetPage::ExternalNetPage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+ExternalNetPage::ExternalNetPage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          if (Touches(change,
+                      {kev::RequestTableBlock, kev::ReceiptTableBlock, kev::UnsetTableBlock}))
+              GetExternalNet();
+      }) {
     ASGExternalNet = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
     ASGExternalNet->setObjectName("ASGExternalNet");
     gridlook::Prepare(ASGExternalNet, Widths, RowHeight);
@@ -90,11 +96,11 @@ void ExternalNetPage::InitExternalNet() {
 }
 
 int ExternalNetPage::RequestsInUse() const {
-    return static_cast<int>(ReadExternalNet(ws_.image).requests.InUse().size());
+    return static_cast<int>(ReadExternalNet(doc_.Image()).requests.InUse().size());
 }
 
 void ExternalNetPage::GetExternalNet() {
-    const ExternalNet net = ReadExternalNet(ws_.image);
+    const ExternalNet net = ReadExternalNet(doc_.Image());
     const auto requests = net.requests.InUse();
     QTableWidget* g = ASGExternalNet;
     for (int k = 0; k < RecordCapacity; ++k) {
@@ -134,5 +140,5 @@ bool ExternalNetPage::ASGExternalNetSelectCell(int, int row) const {
 void ExternalNetPage::ASGExternalNetDblClickCell(int row, int) {
     if (!ASGExternalNetSelectCell(0, row))
         return;
-    FMBMaster->EditRequest(row - HeaderRows, ReadExternalNet(ws_.image));
+    FMBMaster->EditRequest(row - HeaderRows, ReadExternalNet(doc_.Image()));
 }

@@ -3,7 +3,7 @@
 // and the acknowledge and reset addresses of the polled devices. The tab stays
 // hidden; the blocks travel only in files. Nothing on this page writes the image.
 
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
@@ -19,7 +19,7 @@ public:
     static constexpr int HeaderRows = 2; // request k + 1 stands in row k + 2
     static inline const QColor InputColumnColour{0xE2, 0xE4, 0xF5};
 
-    ExternalNetPage(kev::Workspace& ws, QWidget* parent = nullptr);
+    ExternalNetPage(kev::Document& doc, QWidget* parent = nullptr);
 
     void InitExternalNet();
     // The rows of the requests in use; the rest are empty.
@@ -45,5 +45,6 @@ public:
 private:
     int RequestsInUse() const;
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
+    kev::Subscription following_;
 };

@@ -1,4 +1,5 @@
 #include "pages/InputsPage.h"
+#include "pages/PageEdits.h"
 
 #include "config/DeviceOptions.h"
 #include "config/InputTypes.h"
@@ -47,8 +48,13 @@ QLabel* NumberPanel(const QString& caption, QWidget* parent, const QFont& font) 
 
 } // namespace
 
-InputsPage::InputsPage(Workspace& ws, QWidget* parent)
-    : QWidget(parent), ws_(ws), hidden_(new HiddenInputsPage(this)) {
+InputsPage::InputsPage(Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), hidden_(new HiddenInputsPage(this)),
+      following_(doc, [this](const DocumentChange& change) {
+          // The hidden page's Modbus group follows the master option of block 0.
+          if (change.origin != this && Touches(change, {0, 2, NamurBlock}))
+              Get();
+      }) {
     hidden_->hide(); // until the window takes it onto its own tab
     AGBDiscrete = new BottomCaptionBox(DiscreteCaption, this);
     AGBDiscrete->setObjectName("AGBDiscrete");
@@ -163,10 +169,10 @@ void InputsPage::DeleteInpSettings() {
 }
 
 void InputsPage::GetInputType() {
-    const inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    const inputs::InputTypes types = inputs::ReadInputTypes(doc_.Image());
     for (QToolButton* button : hidden_->SBTypeContact)
         button->setIcon(ContactIcon(types.normallyClosed[Tag(button)]));
-    const bool master = device::ReadDeviceOptions(ws_.image).mbusMaster;
+    const bool master = device::ReadDeviceOptions(doc_.Image()).mbusMaster;
     hidden_->AGBoxMODBUS->setVisible(master);
     hidden_->SBFillInputType->move(master ? HiddenInputsPage::FillButtonLeftWide
                                           : HiddenInputsPage::FillButtonLeftNarrow,
@@ -174,34 +180,33 @@ void InputsPage::GetInputType() {
 }
 
 void InputsPage::GetInputType2() {
-    const inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    const inputs::InputTypes types = inputs::ReadInputTypes(doc_.Image());
     for (const InputRow& row : InputRows)
         row.typeButton->setIcon(ContactIcon(types.normallyClosed[Tag(row.typeButton)]));
 }
 
 void InputsPage::DefaultInputType() {
-    inputs::DefaultInputTypes(ws_.image);
-    GetInputType();
-    GetInputType2();
+    FillImage(doc_, "Входы", [](ConfigImage& image) { inputs::DefaultInputTypes(image); });
 }
 
 void InputsPage::SBTypeContactClick(QToolButton* button) {
-    inputs::InputTypes types = inputs::ReadInputTypes(ws_.image);
+    inputs::InputTypes types = inputs::ReadInputTypes(doc_.Image());
     const int n = Tag(button);
     types.normallyClosed.flip(n);
-    inputs::StoreInputTypes(ws_.image, types);
+    EditImage(doc_, "Входы: вход " + std::to_string(n + 1), this,
+              [&types](ConfigImage& image) { inputs::StoreInputTypes(image, types); });
     // Only this button is repainted; the other page follows at its next getter.
     button->setIcon(ContactIcon(types.normallyClosed[n]));
 }
 
 void InputsPage::N13Click(QAction* item) {
-    inputs::FillInputTypes(ws_.image, item->data().toInt() == 1);
-    GetInputType();
-    GetInputType2();
+    const bool closed = item->data().toInt() == 1;
+    FillImage(doc_, "Входы: заполнение",
+              [closed](ConfigImage& image) { inputs::FillInputTypes(image, closed); });
 }
 
 void InputsPage::GetNamurInputs() {
-    const namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    const namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     for (int t = 0; t < namur::MarkCount; ++t)
         ShowMark(hidden_->PTCNumber[t], marks.namur[t]);
 }
@@ -216,38 +221,38 @@ void InputsPage::ShowMark(QLabel* panel, bool namur) {
 }
 
 void InputsPage::GetInputNamur2() {
-    const namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    const namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     for (const InputRow& row : InputRows)
-        row.marker->setVisible(ws_.NamurMode && marks.namur[Tag(row.numberPanel)]);
+        row.marker->setVisible(doc_.NamurMode() && marks.namur[Tag(row.numberPanel)]);
 }
 
 void InputsPage::DefaultNamurInputs() {
-    namur::DefaultNamurMarks(ws_.image);
-    GetNamurInputs();
-    GetInputNamur2();
+    FillImage(doc_, "Входы: NAMUR", [](ConfigImage& image) { namur::DefaultNamurMarks(image); });
 }
 
 void InputsPage::N30Click(QAction* item) {
-    namur::FillNamurMarks(ws_.image, item->data().toInt() == 1);
-    GetNamurInputs();
-    GetInputNamur2();
+    const bool namur = item->data().toInt() == 1;
+    FillImage(doc_, "Входы: заполнение NAMUR",
+              [namur](ConfigImage& image) { namur::FillNamurMarks(image, namur); });
 }
 
 void InputsPage::PNamurChangeDbClick2(QLabel* panel) {
-    if (!ws_.NamurMode)
+    if (!doc_.NamurMode())
         return;
-    namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     const int n = Tag(panel);
     marks.namur.flip(n);
-    namur::StoreNamurMarks(ws_.image, marks);
+    EditImage(doc_, "Входы: NAMUR, вход " + std::to_string(n + 1), this,
+              [&marks](ConfigImage& image) { namur::StoreNamurMarks(image, marks); });
     InputRows[static_cast<std::size_t>(n)].marker->setVisible(marks.namur[n]);
 }
 
 void InputsPage::PNNamurChangeDbClick(QLabel* panel) {
-    namur::NamurMarks marks = namur::ReadNamurMarks(ws_.image);
+    namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     const int n = Tag(panel);
     marks.namur.flip(n);
-    namur::StoreNamurMarks(ws_.image, marks);
+    EditImage(doc_, "Входы: NAMUR, вход " + std::to_string(n + 1), this,
+              [&marks](ConfigImage& image) { namur::StoreNamurMarks(image, marks); });
     ShowMark(panel, marks.namur[n]);
 }
 
@@ -258,7 +263,7 @@ void InputsPage::Paint(QLabel* panel, const QColor& colour) {
 }
 
 void InputsPage::SelectPanelMouseMove(QLabel* panel) {
-    if (!ws_.NamurMode)
+    if (!doc_.NamurMode())
         return;
     if (HoveredPanel)
         Paint(HoveredPanel, palette().color(QPalette::Button));
@@ -273,7 +278,7 @@ void InputsPage::UnSelectPanelMouseMove() {
 }
 
 void InputsPage::FollowNamurMode() {
-    const bool on = ws_.NamurMode;
+    const bool on = doc_.NamurMode();
     // A hidden separator must really be gone, not only collapsed.
     for (QAction* item : {N29, N30, N32})
         item->setVisible(on);
@@ -293,7 +298,7 @@ void InputsPage::Get() {
 
 void InputsPage::Default() {
     DefaultInputType();
-    if (ws_.NamurMode)
+    if (doc_.NamurMode())
         DefaultNamurInputs();
 }
 

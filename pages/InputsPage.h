@@ -5,7 +5,7 @@
 // never shown) has buttons for all 64. Every click and fill writes the image
 // at once; the page has nothing to store.
 
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QPointer>
@@ -32,7 +32,7 @@ class InputsPage : public QWidget, public PageOperations {
 public:
     static inline const QColor HighlightColour{166, 202, 240};
 
-    InputsPage(kev::Workspace& ws, QWidget* parent = nullptr);
+    InputsPage(kev::Document& doc, QWidget* parent = nullptr);
 
     // The hidden page, for the window to put on its own tab.
     HiddenInputsPage* Hidden() const { return hidden_; }
@@ -85,6 +85,7 @@ private:
     void ShowMark(QLabel* panel, bool namur);
     static int Tag(const QObject* widget);
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
     HiddenInputsPage* hidden_;
+    kev::Subscription following_;
 };

@@ -1,4 +1,5 @@
 #include "pages/OutputsPage.h"
+#include "pages/PageEdits.h"
 
 #include "config/Outputs.h"
 #include "config/Product.h"
@@ -60,7 +61,19 @@ QString InputText(std::optional<int> input) {
 
 } // namespace
 
-OutputsPage::OutputsPage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+OutputsPage::OutputsPage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          if (change.origin == this)
+              return;
+          // After a fill of the structure, the "Внешн." columns show the inputs
+          // that it names; an edit of one input leaves them as they are.
+          if (Touches(change, {5}))
+              GetOutDataBase();
+          else if (Touches(change, {3}) && change.kind == kev::ChangeKind::Fill)
+              RefreshOutExtInputs();
+          else if (Touches(change, {3}) && change.kind == kev::ChangeKind::History)
+              GetOutDataBase();
+      }) {
     ASGOutBase = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
     ASGOutBase->setObjectName("ASGOutBase");
     delegate_ = new GridDelegate(ASGOutBase);
@@ -155,7 +168,7 @@ bool OutputsPage::ASGOutBaseCanEditCell(int row, int column) const {
         return false;
     if (column == TypeColumn)
         return true;
-    const OutputType type = ReadOutputs(ws_.image)[OutputOfRow(row) - 1].type;
+    const OutputType type = ReadOutputs(doc_.Image())[OutputOfRow(row) - 1].type;
     return IsReceiptColumn(column) ? !ReceiptLocked(type) : !UnsetLocked(type);
 }
 
@@ -177,7 +190,7 @@ void OutputsPage::DropRefusal(int row, int column) {
     QTableWidgetItem* cell = ASGOutBase->item(row, column);
     if (!Refused(cell))
         return;
-    const Output o = ReadOutputs(ws_.image)[OutputOfRow(row) - 1];
+    const Output o = ReadOutputs(doc_.Image())[OutputOfRow(row) - 1];
     cell->setText(InputText(column == ReceiptInputColumn ? o.receiptInput : o.unsetInput));
     cell->setBackground(QBrush());
     ShowStatus(kev::VersionText);
@@ -193,7 +206,7 @@ void OutputsPage::DiscardEdit() {
 
 void OutputsPage::GetOutDataBase() {
     DiscardEdit();
-    const Outputs outputs = ReadOutputs(ws_.image);
+    const Outputs outputs = ReadOutputs(doc_.Image());
     ASGOutBase->setUpdatesEnabled(false);
     for (int n = 1; n <= OutputCount; ++n) {
         const int row = n + 1;
@@ -214,13 +227,12 @@ void OutputsPage::GetOutDataBase() {
 }
 
 void OutputsPage::DefaultOutDataBase() {
-    DefaultOutputs(ws_.image);
-    GetOutDataBase();
+    FillImage(doc_, "Выходы", [](kev::ConfigImage& image) { DefaultOutputs(image); });
 }
 
 void OutputsPage::RefreshOutExtInputs() {
     DiscardEdit();
-    const auto named = ExternalInputsFromStructure(ws_.image);
+    const auto named = ExternalInputsFromStructure(doc_.Image());
     for (int n = 1; n <= OutputCount; ++n) {
         ASGOutBase->item(n + 1, ReceiptInputColumn)->setText(InputText(named[n - 1].receiptInput));
         ASGOutBase->item(n + 1, UnsetInputColumn)->setText(InputText(named[n - 1].unsetInput));
@@ -230,9 +242,10 @@ void OutputsPage::RefreshOutExtInputs() {
 void OutputsPage::ASGOutBaseComboChange(int row, int item) {
     if (row < HeaderRows || item < 0 || item >= static_cast<int>(OutputTypeListOrder.size()))
         return;
-    Outputs outputs = ReadOutputs(ws_.image);
+    Outputs outputs = ReadOutputs(doc_.Image());
     outputs[OutputOfRow(row) - 1].type = OutputTypeListOrder[item];
-    StoreOutputs(ws_.image, outputs);
+    EditImage(doc_, "Выходы: тип выхода " + std::to_string(OutputOfRow(row)), this,
+              [&outputs](kev::ConfigImage& image) { StoreOutputs(image, outputs); });
     ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[OutputTypeListOrder[item]]);
     PaintInputColours(row);
 }
@@ -240,10 +253,11 @@ void OutputsPage::ASGOutBaseComboChange(int row, int item) {
 void OutputsPage::ASGOutBaseCheckBoxClick(int row, int column) {
     if (!IsCheckColumn(column) || !ASGOutBaseCanEditCell(row, column))
         return;
-    Outputs outputs = ReadOutputs(ws_.image);
+    Outputs outputs = ReadOutputs(doc_.Image());
     bool& flag = outputs[OutputOfRow(row) - 1].*FlagOf(column);
     flag = !flag;
-    StoreOutputs(ws_.image, outputs);
+    EditImage(doc_, "Выходы: выход " + std::to_string(OutputOfRow(row)), this,
+              [&outputs](kev::ConfigImage& image) { StoreOutputs(image, outputs); });
     ASGOutBase->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -260,15 +274,20 @@ bool OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& tex
         ShowStatus(ExternalInputRangeMessage);
         return false;
     }
-    SetExternalInput(ws_.image, OutputOfRow(row), column == ReceiptInputColumn, typed.input);
+    EditImage(doc_, "Выходы: внешний вход " + std::to_string(OutputOfRow(row)), this,
+              [&](kev::ConfigImage& image) {
+                  SetExternalInput(image, OutputOfRow(row), column == ReceiptInputColumn,
+                                   typed.input);
+              });
     cell->setBackground(QBrush());
     ShowStatus(kev::VersionText);
     return true;
 }
 
 void OutputsPage::N18Click(QAction* item) {
-    FillOutputs(ws_.image, OutputTypeListOrder.at(static_cast<std::size_t>(item->data().toInt())));
-    GetOutDataBase();
+    const OutputType type = OutputTypeListOrder.at(static_cast<std::size_t>(item->data().toInt()));
+    FillImage(doc_, "Выходы: заполнение",
+              [type](kev::ConfigImage& image) { FillOutputs(image, type); });
 }
 
 void OutputsPage::OnCellClicked(int row, int column) {

@@ -3,7 +3,7 @@
 // for, from which sources it may be acknowledged and reset, and the inputs that
 // acknowledge and reset it. Every edit is written into the image at once.
 
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ public:
     static inline const QColor Silver{0xC0, 0xC0, 0xC0};
     static inline const QColor Yellow{0xFF, 0xFF, 0x00};
 
-    OutputsPage(kev::Workspace& ws, QWidget* parent = nullptr);
+    OutputsPage(kev::Document& doc, QWidget* parent = nullptr);
 
     void InitOutDataBase();
     void GetOutDataBase();
@@ -49,13 +49,15 @@ public:
     bool ASGOutBaseCellValidate(int row, int column, const QString& text);
     void N18Click(QAction* item);
 
+signals:
+    // A text for the status line: a refused number's message, or the version.
+    void ShowStatus(const QString& text);
+
+public:
     void Get() override { GetOutDataBase(); }
     void Default() override { DefaultOutDataBase(); }
     bool CommitEdit() override;
     void DiscardEdit() override;
-
-    // The main window's status line.
-    std::function<void(const QString&)> ShowStatus = [](const QString&) {};
 
     QTableWidget* ASGOutBase;
     QToolButton* SBFillOutDataBase;
@@ -68,6 +70,7 @@ private:
     void DropRefusal(int row, int column);
     void OnCellClicked(int row, int column);
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
     GridDelegate* delegate_;
+    kev::Subscription following_;
 };

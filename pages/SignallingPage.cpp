@@ -1,5 +1,7 @@
 #include "pages/SignallingPage.h"
 
+#include "pages/PageEdits.h"
+
 #include "config/DeviceOptions.h"
 #include "config/SignalKinds.h"
 #include "pages/FillButton.h"
@@ -23,7 +25,12 @@ QColor KindColour(SignalKind kind) {
 
 } // namespace
 
-SignallingPage::SignallingPage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          // The front follows the window count of block 0 and the kinds of block 4.
+          if (change.origin != this && Touches(change, {0, 4}))
+              GetDispSettings();
+      }) {
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, Background);
@@ -136,12 +143,12 @@ void SignallingPage::resizeEvent(QResizeEvent* event) {
 }
 
 void SignallingPage::GetDispSettings() {
-    const SignalKinds kinds = ReadSignalKinds(ws_.image);
+    const SignalKinds kinds = ReadSignalKinds(doc_.Image());
     for (WindowTile* tile : PDisplay)
         ShowKind(tile, kinds.kind[tile->Tag()]);
     for (WindowTile* tile : PWDisplay)
         ShowKind(tile, kinds.kind[tile->Tag()]);
-    switch (FrontOf(kev::device::ReadDeviceOptions(ws_.image).windowCount)) {
+    switch (FrontOf(kev::device::ReadDeviceOptions(doc_.Image()).windowCount)) {
     case Front::Normal:
         DISPNBook->setCurrentWidget(PageDefault);
         SetNotebookHeight(NormalHeight);
@@ -164,15 +171,15 @@ void SignallingPage::GetDispSettings() {
 }
 
 void SignallingPage::DefaultDispSettings() {
-    DefaultSignalKinds(ws_.image);
-    GetDispSettings();
+    FillImage(doc_, "Сигнализация", [](kev::ConfigImage& image) { DefaultSignalKinds(image); });
 }
 
 void SignallingPage::PDisplayMouseDown(WindowTile* tile) {
-    SignalKinds kinds = ReadSignalKinds(ws_.image);
+    SignalKinds kinds = ReadSignalKinds(doc_.Image());
     std::uint8_t& kind = kinds.kind[tile->Tag()];
     kind = NextKindOnClick(kind);
-    StoreSignalKinds(ws_.image, kinds);
+    EditImage(doc_, "Сигнализация: окно " + std::to_string(tile->Tag() + 1), this,
+              [&kinds](kev::ConfigImage& image) { StoreSignalKinds(image, kinds); });
     // Only this tile is repainted; the other front follows at the next refresh.
     ShowKind(tile, kind);
 }
@@ -180,16 +187,18 @@ void SignallingPage::PDisplayMouseDown(WindowTile* tile) {
 void SignallingPage::PMSetDispSettingsClick(QAction* item) {
     if (!MenuTile)
         return;
-    SignalKinds kinds = ReadSignalKinds(ws_.image);
+    SignalKinds kinds = ReadSignalKinds(doc_.Image());
     const SignalKind kind = KindMenuOrder.at(static_cast<std::size_t>(item->data().toInt()));
     kinds.kind[MenuTile->Tag()] = kind;
-    StoreSignalKinds(ws_.image, kinds);
+    EditImage(doc_, "Сигнализация: окно " + std::to_string(MenuTile->Tag() + 1), this,
+              [&kinds](kev::ConfigImage& image) { StoreSignalKinds(image, kinds); });
     ShowKind(MenuTile, kind);
 }
 
 void SignallingPage::PMFillDispSettingsClick(QAction* item) {
-    FillSignalKinds(ws_.image, KindMenuOrder.at(static_cast<std::size_t>(item->data().toInt())));
-    GetDispSettings();
+    const SignalKind kind = KindMenuOrder.at(static_cast<std::size_t>(item->data().toInt()));
+    FillImage(doc_, "Сигнализация: заполнение",
+              [kind](kev::ConfigImage& image) { FillSignalKinds(image, kind); });
 }
 
 void SignallingPage::Button18Click() {

@@ -4,7 +4,7 @@
 // window count. A left click steps a window's kind, a right click offers the
 // kinds, the fill button sets all 32 windows. Every change goes to the image at once.
 
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QPointer>
@@ -28,7 +28,7 @@ public:
     static constexpr int Panel1Height = 115;
     static inline const QColor Background{242, 242, 242};
 
-    SignallingPage(kev::Workspace& ws, QWidget* parent = nullptr);
+    SignallingPage(kev::Document& doc, QWidget* parent = nullptr);
 
     void GetDispSettings();
     void DefaultDispSettings();
@@ -67,5 +67,6 @@ private:
     void ShowKind(WindowTile* tile, std::uint8_t stored);
     void SetNotebookHeight(int height);
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
+    kev::Subscription following_;
 };

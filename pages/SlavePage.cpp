@@ -2,6 +2,7 @@
 
 #include "config/SlaveSettings.h"
 #include "pages/AddressField.h"
+#include "pages/PageEdits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +12,11 @@
 
 using namespace kev::slave;
 
-SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+SlavePage::SlavePage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          if (change.origin != this && Touches(change, {1}))
+              GetMBusSettings();
+      }) {
     Label2 = new QLabel("Сетевой адрес", this);
     Label2->move(20, 24);
     ENetAddress = new QLineEdit("1", this);
@@ -37,7 +42,7 @@ SlavePage::SlavePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_
 }
 
 void SlavePage::GetMBusSettings() {
-    const SlaveSettings s = ReadSlaveSettings(ws_.image);
+    const SlaveSettings s = ReadSlaveSettings(doc_.Image());
     // Filled without a blocker: the address field's change handler corrects a 0.
     ENetAddress->setText(QString::number(s.address));
     ShowSpeedList(SpeedListOf(s));
@@ -50,7 +55,8 @@ void SlavePage::SetMBusSettings() {
     s.speedItem = SpeedItemOf(CBBaudRate->currentIndex());
     s.twoStopBits = TwoStopBitsChosen();
     s.parity = ParityChosen();
-    StoreSlaveSettings(ws_.image, s);
+    EditImage(doc_, "ModBus: параметры", this,
+              [&s](kev::ConfigImage& image) { StoreSlaveSettings(image, s); });
 }
 
 void SlavePage::ShowSpeedList(const SpeedList& list) {
@@ -62,6 +68,5 @@ void SlavePage::ShowSpeedList(const SpeedList& list) {
 }
 
 void SlavePage::DefaultMBSettings() {
-    DefaultSlaveSettings(ws_.image);
-    GetMBusSettings();
+    FillImage(doc_, "ModBus", [](kev::ConfigImage& image) { DefaultSlaveSettings(image); });
 }

@@ -2,8 +2,8 @@
 // "ModBus": block 1, the panel's own slave address, speed and line format. The
 // controls are stored only by SetMBusSettings, before a write or a save.
 
+#include "config/Document.h"
 #include "config/SlaveSettings.h"
-#include "config/Workspace.h"
 #include "pages/LineFormatControls.h"
 #include "pages/PageOperations.h"
 
@@ -16,7 +16,7 @@ class QLineEdit;
 class SlavePage : public QWidget, public PageOperations, public LineFormatControls {
     Q_OBJECT
 public:
-    SlavePage(kev::Workspace& ws, QWidget* parent = nullptr);
+    SlavePage(kev::Document& doc, QWidget* parent = nullptr);
 
     void GetMBusSettings();
     void SetMBusSettings();
@@ -35,5 +35,6 @@ private:
     // A stored code the speeds lack is shown as "код N" and stored as it is.
     void ShowSpeedList(const kev::slave::SpeedList& list);
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
+    kev::Subscription following_;
 };

@@ -1,4 +1,5 @@
 #include "pages/StructurePage.h"
+#include "pages/PageEdits.h"
 
 #include "base/Numbers.h"
 #include "config/Product.h"
@@ -27,7 +28,11 @@ const char* const ModbusCaption = "В  х  о  д  ы    M  o  d  B  u  s";
 
 } // namespace
 
-StructurePage::StructurePage(kev::Workspace& ws, QWidget* parent) : QWidget(parent), ws_(ws) {
+StructurePage::StructurePage(kev::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
+          if (change.origin != this && Touches(change, {3, 6}))
+              GetCrossBar();
+      }) {
     ASGCrossBarHeader = new QTableWidget(1, static_cast<int>(std::size(Widths)), this);
     ASGCrossBarHeader->setObjectName("ASGCrossBarHeader");
     gridlook::Prepare(ASGCrossBarHeader, Widths, RowHeight);
@@ -153,7 +158,7 @@ void StructurePage::InitCrossBar() {
 
 void StructurePage::PaintCrossBarRelays(int index) {
     const int row = index + 1;
-    const InputRoute route = ReadStructure(ws_.image)[index];
+    const InputRoute route = ReadStructure(doc_.Image())[index];
     for (int relay = 1; relay <= RelayCount; ++relay) {
         QTableWidgetItem* cell = Cell(row, relay + 1);
         const bool set = route.relays[relay - 1];
@@ -164,7 +169,7 @@ void StructurePage::PaintCrossBarRelays(int index) {
 
 void StructurePage::GetCrossBarRow(int index) {
     const int row = index + 1;
-    const InputRoute route = ReadStructure(ws_.image)[index];
+    const InputRoute route = ReadStructure(doc_.Image())[index];
     Cell(row, KindColumn)->setText(AssignKindTable[route.kind].caption);
     QTableWidgetItem* number = Cell(row, NumberColumn);
     number->setBackground(Band(row));
@@ -184,8 +189,7 @@ void StructurePage::GetCrossBar() {
 }
 
 void StructurePage::DefaultCrossBar() {
-    DefaultStructure(ws_.image);
-    GetCrossBar();
+    FillImage(doc_, "Структура", [](kev::ConfigImage& image) { DefaultStructure(image); });
 }
 
 bool StructurePage::CheckCrossBarNumber(int row, int kind) {
@@ -204,13 +208,16 @@ bool StructurePage::CheckCrossBarNumber(int row, int kind) {
 
 void StructurePage::StoreCrossBarCode(int row, int kind) {
     const int n = kev::LeadingInteger(Cell(row, NumberColumn)->text().toStdString());
-    SetAssignment(ws_.image, row, kind, n);
+    EditImage(doc_, "Структура: вход " + std::to_string(row), this,
+              [&](kev::ConfigImage& image) { SetAssignment(image, row, kind, n); });
 }
 
 void StructurePage::ASGCrossBarClickCell(int row, int column) {
     if (row < 1 || row > InputCount || column < FirstRelayColumn || column > LastRelayColumn)
         return;
-    ToggleRelay(ws_.image, row, column - 1);
+    EditImage(doc_,
+              "Структура: вход " + std::to_string(row) + ", реле " + std::to_string(column - 1),
+              this, [&](kev::ConfigImage& image) { ToggleRelay(image, row, column - 1); });
     PaintCrossBarRelays(row - 1);
 }
 
@@ -228,7 +235,8 @@ void StructurePage::ASGCrossBarComboChange(int row, const QString& caption) {
     Cell(row, KindColumn)->setText(caption);
     QTableWidgetItem* number = Cell(row, NumberColumn);
     if (kind == NoAssign) {
-        SetAssignment(ws_.image, row, NoAssign, 0);
+        EditImage(doc_, "Структура: вход " + std::to_string(row), this,
+                  [row](kev::ConfigImage& image) { SetAssignment(image, row, NoAssign, 0); });
         number->setForeground(Silver);
     } else {
         number->setForeground(QColor(Qt::black));
@@ -264,24 +272,16 @@ void StructurePage::EditNumberAfter(int row, bool backwards) {
     }
 }
 
-void StructurePage::AfterFill() {
-    GetCrossBar();
-    RefreshOutExtInputs();
-}
-
 void StructurePage::N71Click() {
-    FillFromDiscreteInputs(ws_.image);
-    AfterFill();
+    FillImage(doc_, "Структура: заполнение", FillFromDiscreteInputs);
 }
 
 void StructurePage::ModBus2Click() {
-    FillFromModbusInputs(ws_.image);
-    AfterFill();
+    FillImage(doc_, "Структура: заполнение", FillFromModbusInputs);
 }
 
 void StructurePage::N19Click() {
-    FillEmpty(ws_.image);
-    AfterFill();
+    FillImage(doc_, "Структура: заполнение", FillEmpty);
     // The discrete rows get their own numbers, greyed, ready for a window to be picked.
     for (int row = 1; row <= kev::inputs::DiscreteInputCount; ++row) {
         Cell(row, NumberColumn)->setText(QString::number(row));

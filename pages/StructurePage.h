@@ -4,7 +4,7 @@
 // edit is written into the image at once; a number out of range stays only in
 // the grid, yellow, with its message in the status line.
 
-#include "config/Workspace.h"
+#include "config/Document.h"
 #include "pages/PageOperations.h"
 
 #include <QWidget>
@@ -32,7 +32,7 @@ public:
     static inline const QColor Silver{0xC0, 0xC0, 0xC0};
     static inline const QColor Bands[2]{QColor(255, 255, 255), QColor(234, 240, 250)};
 
-    StructurePage(kev::Workspace& ws, QWidget* parent = nullptr);
+    StructurePage(kev::Document& doc, QWidget* parent = nullptr);
 
     // The handlers take the input row 1..64, as the grid numbers its inputs.
     void InitCrossBar();
@@ -55,11 +55,6 @@ public:
     bool CommitEdit() override;
     void DiscardEdit() override;
 
-    // Wired by the main window: its status line, and the outputs page's
-    // "Внешн." columns, which follow the structure after a fill.
-    std::function<void(const QString&)> ShowStatus = [](const QString&) {};
-    std::function<void()> RefreshOutExtInputs = [] {};
-
     QTableWidget* ASGCrossBarHeader; // stays on top while the inputs scroll
     QTableWidget* ASGCrossBar;       // input i in grid row i - 1
     QToolButton* SBFillCrossBar;
@@ -68,15 +63,19 @@ public:
     // The cell of an input row (1..64).
     class QTableWidgetItem* Cell(int row, int column) const;
 
+signals:
+    // A text for the status line: a range message, or the version.
+    void ShowStatus(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AfterFill();
     // Tab goes on to the next row's number cell that takes a number.
     void EditNumberAfter(int row, bool backwards);
     QColor Band(int row) const { return Bands[(row + 1) % 2]; }
 
-    kev::Workspace& ws_;
+    kev::Document& doc_;
     GridDelegate* delegate_;
+    kev::Subscription following_;
 };

@@ -39,7 +39,7 @@ struct ConnectionPopupTest : ::testing::Test {
     ~ConnectionPopupTest() override { ::unsetenv("KEV_SIM_DIR"); }
 
     std::unique_ptr<TFMain> MakeWindow() {
-        auto w = std::make_unique<TFMain>(ws, dialogs, link);
+        auto w = std::make_unique<TFMain>(doc, dialogs, link);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
@@ -53,6 +53,7 @@ struct ConnectionPopupTest : ::testing::Test {
 
     TempDir announcements;
     Workspace ws;
+    Document doc{ws};
     ScriptedDialogs dialogs;
     TModbus link;
 };

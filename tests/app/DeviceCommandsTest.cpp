@@ -60,7 +60,7 @@ struct DeviceCommandsTest : ::testing::Test {
     void Start(PanelState state = Panel(), FaultPlan plan = {}) {
         panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
         AnnouncePort(panel->server.PortName());
-        window = std::make_unique<TFMain>(ws, dialogs, link);
+        window = std::make_unique<TFMain>(doc, dialogs, link);
         window->FMBParam->SelectPort(panel->server.PortName());
         ASSERT_EQ(window->FMBParam->PortName(), panel->server.PortName());
     }
@@ -68,6 +68,7 @@ struct DeviceCommandsTest : ::testing::Test {
     QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
     TempDir announcements;
     Workspace ws;
+    Document doc{ws};
     ScriptedDialogs dialogs;
     // Fault tests need not wait out whole seconds; the program keeps 1000 ms.
     TModbus link{{}, std::chrono::milliseconds(200)};

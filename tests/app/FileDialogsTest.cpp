@@ -40,9 +40,11 @@ struct FileDialogsTest : ::testing::Test {
     }
 
     kev::Workspace ws;
+
+    kev::Document doc{ws};
     QtDialogs dialogs;
     kev::TModbus link;
-    TFMain window{ws, dialogs, link};
+    TFMain window{doc, dialogs, link};
 };
 
 } // namespace

@@ -31,9 +31,10 @@ namespace {
 
 struct MainWindowTest : ::testing::Test {
     kev::Workspace ws;
+    kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
-    TFMain window{ws, dialogs, link};
+    TFMain window{doc, dialogs, link};
 };
 
 QStringList Items(const QComboBox* list) {
@@ -116,7 +117,8 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
     };
     EXPECT_EQ(items(0),
               (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-", "&Выход"}));
-    EXPECT_EQ(items(1), (QStringList{"&Считать", "&Записать", "&Применить", "-", "&Новая"}));
+    EXPECT_EQ(items(1), (QStringList{"&Считать", "&Записать", "&Применить", "-", "&Новая", "-",
+                                     "&Отменить", "&Повторить"}));
     EXPECT_EQ(items(2),
               (QStringList{"&Параметры связи...", "&Журнал обмена...", "По&иск панелей..."}));
 }
@@ -176,6 +178,7 @@ TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
     window.SetStatusText("something else");
     window.AdvOfficePager->SetActivePage(window.AdvOfficePage4);
 
+    dialogs.saveAnswers = {Dialogs::Answer::No}; // the changed image is not saved
     QTest::mouseClick(window.SBNewConfig, Qt::LeftButton);
 
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
@@ -192,6 +195,7 @@ TEST_F(MainWindowTest, NamurModeFollowsTheCheckBoxIntoANewConfiguration) {
     ws.image[482] = 0xFF;
     QTest::mouseClick(window.CBNamurMode, Qt::LeftButton);
     EXPECT_TRUE(ws.NamurMode);
+    dialogs.saveAnswers = {Dialogs::Answer::No};
     window.NNew->trigger();
     EXPECT_EQ(ws.image[482], 0x00);
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");

@@ -108,9 +108,10 @@ struct OpenEditorTest : ::testing::Test {
     SimulatedPanel panel{Panel()};
     bool announced = (AnnouncePort(panel.server.PortName()), true);
     Workspace ws;
+    Document doc{ws};
     ScriptedDialogs dialogs;
     TModbus link{{}, std::chrono::milliseconds(200)};
-    TFMain window{ws, dialogs, link};
+    TFMain window{doc, dialogs, link};
 };
 
 } // namespace
@@ -143,7 +144,10 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
     for (const auto& c : commands) {
         for (bool structure : {true, false}) {
             SCOPED_TRACE(std::string(c.command) + (structure ? ", structure" : ", outputs"));
+            dialogs.saveAnswers = {Dialogs::Answer::No};
             window.SBNewConfig->click();
+            dialogs.shown.clear();
+            dialogs.saveAnswers.clear();
             ASSERT_TRUE(structure ? TypeStructureNumber(24, "5") != nullptr
                                   : TypeOutputReset(4, "21") != nullptr);
             c.run(window, dialogs);

@@ -35,6 +35,7 @@ struct ScanDialogTest : ::testing::Test {
 
     TempDir announcements;
     kev::Workspace ws;
+    kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
     std::unique_ptr<SimulatedPanel> panel;
@@ -46,7 +47,7 @@ struct ScanDialogTest : ::testing::Test {
         state.family = 1;
         panel = std::make_unique<SimulatedPanel>(state);
         kev::AnnouncePort(panel->server.PortName());
-        window = std::make_unique<TFMain>(ws, dialogs, link);
+        window = std::make_unique<TFMain>(doc, dialogs, link);
     }
 };
 

@@ -180,6 +180,7 @@ TEST_F(InputsPageTest, MarksFromDoubleClicksAndFills) {
 TEST_F(InputsPageTest, NewConfigurationClearsMarksOnlyInNamurMode) {
     im[31] = 0xFF;
     im[482] = 0x0F;
+    dialogs.saveAnswers = {Dialogs::Answer::No, Dialogs::Answer::No};
     window.SBNewConfig->click();
     EXPECT_EQ(im[31], 0);
     EXPECT_EQ(im[482], 0x0F);

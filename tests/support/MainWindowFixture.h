@@ -10,7 +10,8 @@
 
 struct MainWindowFixture : ::testing::Test {
     kev::Workspace ws;
+    kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
-    TFMain window{ws, dialogs, link};
+    TFMain window{doc, dialogs, link};
 };

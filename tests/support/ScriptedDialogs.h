@@ -55,4 +55,13 @@ struct ScriptedDialogs : Dialogs {
     void Tell(const QString& caption, const QString& text, Icon icon) override {
         shown.push_back({caption, text, icon, false});
     }
+    std::deque<Answer> saveAnswers; // the next yes/no/cancel question's; Cancel when none is left
+    Answer AskYesNoCancel(const QString& caption, const QString& text) override {
+        shown.push_back({caption, text, Icon::Warning, true});
+        if (saveAnswers.empty())
+            return Answer::Cancel;
+        const Answer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
 };
