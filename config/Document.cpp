@@ -84,8 +84,8 @@ bool Document::Undo() {
 bool Document::Redo() {
     if (!CanRedo())
         return false;
-    Restore(steps_[done_].after);
-    ++done_;
+    ++done_; // before the announcement, which listeners may ask about
+    Restore(steps_[done_ - 1].after);
     return true;
 }
 

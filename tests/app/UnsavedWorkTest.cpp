@@ -1,0 +1,239 @@
+// An engineer's work in the window: every page follows the configuration
+// without being told, every change can be undone, and nothing unsaved is
+// replaced or closed without a question.
+
+#include "app/SidePager.h"
+#include "app/TFMBParam.h"
+#include "app/TFMain.h"
+#include "config/ConfigFile.h"
+#include "config/NewConfiguration.h"
+#include "link/PortAnnouncements.h"
+#include "pages/DevicePage.h"
+#include "pages/HiddenInputsPage.h"
+#include "pages/InputsPage.h"
+#include "pages/OutputsPage.h"
+#include "pages/SignallingPage.h"
+#include "pages/StructurePage.h"
+#include "sim/SimOptions.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatedPanel.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace kev;
+
+namespace {
+
+constexpr std::size_t RelaysOf = 166; // input i's relays at 166 + i
+
+sim::PanelState Panel() {
+    sim::PanelState s;
+    s.image = sim::FactoryImage();
+    s.image[22] = 42; // the panel's own slave address
+    s.image[RelaysOf + 20] = 0x81;
+    return s;
+}
+
+struct UnsavedWorkTest : ::testing::Test {
+    ~UnsavedWorkTest() override { ::unsetenv("KEV_SIM_DIR"); }
+    void SetUp() override { window.FMBParam->SelectPort(panel.server.PortName()); }
+
+    // A change a user makes: a relay cell of the structure clicked.
+    void Edit() { emit window.AdvOfficePage7->ASGCrossBar->cellClicked(2, 4); }
+    const QString Question = "Сохранить изменения в «Без имени»?";
+    bool Asked(const QString& text) const {
+        for (const auto& shown : dialogs.shown)
+            if (shown.text == text)
+                return true;
+        return false;
+    }
+
+    TempDir announcements;
+    bool inAnnouncements = ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1) == 0;
+    TempDir files;
+    SimulatedPanel panel{Panel()};
+    bool announced = (AnnouncePort(panel.server.PortName()), true);
+    Workspace ws;
+    Document doc{ws};
+    ScriptedDialogs dialogs;
+    TModbus link{{}, std::chrono::milliseconds(200)};
+    TFMain window{doc, dialogs, link};
+};
+
+} // namespace
+
+// Guards against pages kept in step by hand: a change in one page, and its
+// undo, reach every page that shows the same field.
+TEST_F(UnsavedWorkTest, EveryPageFollowsTheFieldsItShows) {
+    DevicePage& device = *window.AdvOfficePage2;
+    SignallingPage& signalling = *window.AdvOfficePage6;
+    device.CBConfig->setCurrentIndex(4); // КЕВ-07-06: 24 wide windows
+    emit device.CBConfig->activated(4);
+    EXPECT_EQ(signalling.DISPNBook->currentWidget(), signalling.PageWide);
+    EXPECT_EQ(signalling.DISPNBook->height(), 218);
+    window.NUndo->trigger();
+    EXPECT_EQ(device.CBConfig->currentText(), "КЕВ-07");
+    EXPECT_EQ(signalling.DISPNBook->currentWidget(), signalling.PageDefault);
+    EXPECT_EQ(signalling.DISPNBook->height(), 160);
+
+    // The hidden input page shows the Modbus inputs while the master option is on.
+    HiddenInputsPage& hidden = *window.AdvOfficePage5;
+    EXPECT_TRUE(hidden.AGBoxMODBUS->isHidden());
+    device.CBMBusMaster->click();
+    EXPECT_FALSE(hidden.AGBoxMODBUS->isHidden());
+
+    // A structure fill shows, on the outputs page, the inputs it names; an undo
+    // shows what block 5 stores again.
+    ws.image[40 + 7] = 100; // input 7 acknowledges relay 1
+    ws.image[149] = 2;      // output 1's acknowledge input byte: input 3
+    doc.Change("test", [](Workspace&) {});
+    window.AdvOfficePage4->GetOutDataBase();
+    QTableWidget& outputs = *window.AdvOfficePage4->ASGOutBase;
+    EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
+    window.AdvOfficePage7->PMFillCrossBar->actions()[1]->trigger(); // "С ModBus"
+    EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "");
+    window.NUndo->trigger();
+    EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
+}
+
+// Undo and redo of an edit, a fill, "Новая" and a read give the images before
+// and after byte for byte; the status line names the step.
+TEST_F(UnsavedWorkTest, UndoAndRedoTakeEveryKindOfStep) {
+    std::vector<ConfigImage> images{ws.image};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"Структура: вход 3, реле 3", [this] { Edit(); }},
+        {"Структура: заполнение",
+         [this] { window.AdvOfficePage7->PMFillCrossBar->actions()[2]->trigger(); }},
+        {"Новая",
+         [this] {
+             dialogs.saveAnswers = {Dialogs::Answer::No};
+             window.SBNewConfig->click();
+         }},
+        {"Считать",
+         [this] {
+             dialogs.saveAnswers = {Dialogs::Answer::No};
+             window.SBReadConfig->click();
+         }},
+    };
+    for (const auto& [label, run] : steps) {
+        run();
+        images.push_back(ws.image);
+        EXPECT_NE(images.back(), images[images.size() - 2]) << label;
+    }
+    EXPECT_EQ(ws.image[22], 42) << "the panel was read";
+    for (int step = 3; step >= 0; --step) {
+        window.NUndo->trigger();
+        EXPECT_EQ(ws.image, images[step]) << step;
+        EXPECT_EQ(window.StatusText(), QString("Отменено: ") + steps[step].first);
+    }
+    EXPECT_FALSE(window.NUndo->isEnabled());
+    for (int step = 1; step <= 4; ++step) {
+        window.NRedo->trigger();
+        EXPECT_EQ(ws.image, images[step]) << step;
+        EXPECT_EQ(window.StatusText(), QString("Повторено: ") + steps[step - 1].first);
+    }
+    EXPECT_FALSE(window.NRedo->isEnabled());
+    EXPECT_EQ(window.NUndo->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(window.NRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    EXPECT_EQ(window.AdvOfficePage7->Cell(20, 2)->background().color(), StructurePage::Orange)
+        << "the pages show the image after a redo";
+}
+
+// Each command that replaces the configuration, and closing, asks with unsaved
+// changes; "Отмена" leaves everything as it was, the panel unasked.
+TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
+    const std::string other = (files.path / "other.cfg").string();
+    {
+        Workspace w;
+        NewConfiguration(w);
+        file::SaveConfiguration(w, other);
+    }
+    window.show();
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Новая", [this] { window.SBNewConfig->click(); }},
+        {"Открыть",
+         [&] {
+             dialogs.fileNames = {QString::fromStdString(other)};
+             window.NOpen->trigger();
+         }},
+        {"Считать", [this] { window.N8->trigger(); }},
+        {"закрытие", [this] { window.close(); }},
+    };
+    Edit();
+    const ConfigImage edited = ws.image;
+    const QString title = window.windowTitle();
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        dialogs.shown.clear();
+        c.run();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, Question);
+        EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool");
+        EXPECT_EQ(ws.image, edited);
+        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(dialogs.fileDialogs.isEmpty()) << "no file dialog after Отмена";
+        dialogs.fileNames.clear();
+    }
+    EXPECT_TRUE(panel.Received().empty());
+
+    // "Нет" goes on without saving; with nothing unsaved nobody asks.
+    dialogs.shown.clear();
+    dialogs.saveAnswers = {Dialogs::Answer::No};
+    window.SBNewConfig->click();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        dialogs.shown.clear();
+        dialogs.fileNames = {QString::fromStdString(other)};
+        dialogs.answers = {false}; // closing asks its own question, answered Cancel
+        c.run();
+        EXPECT_FALSE(Asked(Question));
+    }
+    EXPECT_TRUE(Asked("Завершить работу программы?"));
+    EXPECT_TRUE(window.isVisible());
+}
+
+// "Да" saves first, under the known name, and then the command goes on.
+TEST_F(UnsavedWorkTest, YesSavesFirst) {
+    const std::string path = (files.path / "mine.cfg").string();
+    dialogs.fileNames = {QString::fromStdString(path)};
+    window.NSaveAs->trigger();
+    Edit();
+    const ConfigImage edited = ws.image;
+    dialogs.saveAnswers = {Dialogs::Answer::Yes};
+    window.SBNewConfig->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Сохранить изменения в «mine.cfg»?");
+    const file::OpenedFile saved = file::ReadConfigFile(path, [] { return true; });
+    EXPECT_TRUE(
+        std::equal(saved.image.begin() + 167, saved.image.begin() + 231, edited.begin() + 167));
+    EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
+
+    // A save refused (its dialog cancelled) stops the command.
+    Edit();
+    const ConfigImage again = ws.image;
+    dialogs.saveAnswers = {Dialogs::Answer::Yes};
+    dialogs.fileNames.clear();
+    window.SBNewConfig->click();
+    EXPECT_EQ(ws.image, again);
+}
