@@ -24,21 +24,21 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     QFont mono("DejaVu Sans Mono");
     mono.setStyleHint(QFont::Monospace);
     Lines->setFont(mono);
-    BClear = new QPushButton("Очистить", this);
-    BSave = new QPushButton("Сохранить...", this);
-    BCopy = new QPushButton("Копировать", this);
+    clearLogButton = new QPushButton("Очистить", this);
+    saveLogButton = new QPushButton("Сохранить...", this);
+    copyLogButton = new QPushButton("Копировать", this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BClear);
-    buttons->addWidget(BSave);
-    buttons->addWidget(BCopy);
+    buttons->addWidget(clearLogButton);
+    buttons->addWidget(saveLogButton);
+    buttons->addWidget(copyLogButton);
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addWidget(Lines);
     column->addLayout(buttons);
 
-    connect(BClear, &QPushButton::clicked, this, [this] { ClearClick(); });
-    connect(BSave, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(BCopy, &QPushButton::clicked, this, [this] { CopyClick(); });
+    connect(clearLogButton, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(saveLogButton, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(copyLogButton, &QPushButton::clicked, this, [this] { CopyClick(); });
     // Only a shown window follows the log; a hidden one catches up when shown.
     connect(&log_, &ExchangeLog::LineAdded, this, [this](const QString& line) {
         if (isVisible())

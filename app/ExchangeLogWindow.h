@@ -20,9 +20,9 @@ public:
     void CopyClick();
 
     QPlainTextEdit* Lines;
-    QPushButton* BClear;
-    QPushButton* BSave;
-    QPushButton* BCopy;
+    QPushButton* clearLogButton;
+    QPushButton* saveLogButton;
+    QPushButton* copyLogButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

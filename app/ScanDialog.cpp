@@ -1,6 +1,6 @@
 #include "app/ScanDialog.h"
 
-#include "app/TFMBParam.h"
+#include "app/ConnectionPopup.h"
 #include "base/Families.h"
 #include "base/LineSpeeds.h"
 #include "base/UserError.h"
@@ -30,18 +30,18 @@ QString FamilyText(const kev::FoundPanel& p) {
 
 } // namespace
 
-ScanDialog::ScanDialog(TFMBParam& connection, QLineEdit& address, QWidget* parent)
+ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget* parent)
     : QDialog(parent), connection_(connection), address_(address) {
     setObjectName("ScanDialog");
     setWindowTitle("Поиск панелей");
     auto* grid = new QGridLayout(this);
 
     grid->addWidget(new QLabel("COM-порт"), 0, 0);
-    CBPort = new QComboBox;
-    TFMBParam::FillPortList(CBPort);
-    const int current = CBPort->findData(QString::fromStdString(connection_.PortName()));
-    CBPort->setCurrentIndex(current >= 0 ? current : 0);
-    grid->addWidget(CBPort, 0, 1, 1, 3);
+    scanPortList = new QComboBox;
+    ConnectionPopup::FillPortList(scanPortList);
+    const int current = scanPortList->findData(QString::fromStdString(connection_.PortName()));
+    scanPortList->setCurrentIndex(current >= 0 ? current : 0);
+    grid->addWidget(scanPortList, 0, 1, 1, 3);
 
     grid->addWidget(new QLabel("Скорости"), 1, 0, Qt::AlignTop);
     Speeds = new QListWidget;
@@ -55,46 +55,46 @@ ScanDialog::ScanDialog(TFMBParam& connection, QLineEdit& address, QWidget* paren
 
     auto* parity = new QGroupBox(" Паритет ");
     auto* parityColumn = new QVBoxLayout(parity);
-    CBNoParity = new QCheckBox("Отсутствует");
-    CBEvenParity = new QCheckBox("Четный");
-    CBOddParity = new QCheckBox("Нечетный");
-    CBNoParity->setChecked(true);
-    for (QCheckBox* box : {CBNoParity, CBEvenParity, CBOddParity})
+    noParityBox = new QCheckBox("Отсутствует");
+    evenParityBox = new QCheckBox("Четный");
+    oddParityBox = new QCheckBox("Нечетный");
+    noParityBox->setChecked(true);
+    for (QCheckBox* box : {noParityBox, evenParityBox, oddParityBox})
         parityColumn->addWidget(box);
     grid->addWidget(parity, 1, 2, 2, 2);
-    CBOneStopBit = new QCheckBox("Один стоп-бит");
-    grid->addWidget(CBOneStopBit, 3, 2, 1, 2);
+    oneStopBitBox = new QCheckBox("Один стоп-бит");
+    grid->addWidget(oneStopBitBox, 3, 2, 1, 2);
 
     grid->addWidget(new QLabel("Адреса"), 4, 0);
-    EFrom = new QSpinBox;
-    EFrom->setRange(1, 247);
-    EFrom->setValue(1);
-    ETo = new QSpinBox;
-    ETo->setRange(1, 247);
-    ETo->setValue(247);
+    fromField = new QSpinBox;
+    fromField->setRange(1, 247);
+    fromField->setValue(1);
+    toField = new QSpinBox;
+    toField->setRange(1, 247);
+    toField->setValue(247);
     auto* range = new QHBoxLayout;
-    range->addWidget(EFrom);
+    range->addWidget(fromField);
     range->addWidget(new QLabel("–"));
-    range->addWidget(ETo);
+    range->addWidget(toField);
     range->addStretch();
     grid->addLayout(range, 4, 1, 1, 3);
 
-    BStart = new QPushButton("Начать");
-    BStop = new QPushButton("Стоп");
-    BStop->setEnabled(false);
-    BChoose = new QPushButton("Выбрать");
-    BChoose->setEnabled(false);
+    startButton = new QPushButton("Начать");
+    stopButton = new QPushButton("Стоп");
+    stopButton->setEnabled(false);
+    chooseButton = new QPushButton("Выбрать");
+    chooseButton->setEnabled(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BStart);
-    buttons->addWidget(BStop);
+    buttons->addWidget(startButton);
+    buttons->addWidget(stopButton);
     buttons->addStretch();
-    buttons->addWidget(BChoose);
+    buttons->addWidget(chooseButton);
     grid->addLayout(buttons, 5, 0, 1, 4);
 
     Progress = new QProgressBar;
-    LProbe = new QLabel;
+    probeLabel = new QLabel;
     grid->addWidget(Progress, 6, 0, 1, 4);
-    grid->addWidget(LProbe, 7, 0, 1, 4);
+    grid->addWidget(probeLabel, 7, 0, 1, 4);
 
     Panels = new QTableWidget(0, 7);
     Panels->setHorizontalHeaderLabels(
@@ -107,12 +107,12 @@ ScanDialog::ScanDialog(TFMBParam& connection, QLineEdit& address, QWidget* paren
     grid->addWidget(Panels, 8, 0, 1, 4);
     resize(560, 480);
 
-    connect(BStart, &QPushButton::clicked, this, [this] { StartClick(); });
-    connect(BStop, &QPushButton::clicked, this, [this] { StopClick(); });
-    connect(BChoose, &QPushButton::clicked, this, [this] { Choose(Panels->currentRow()); });
+    connect(startButton, &QPushButton::clicked, this, [this] { StartClick(); });
+    connect(stopButton, &QPushButton::clicked, this, [this] { StopClick(); });
+    connect(chooseButton, &QPushButton::clicked, this, [this] { Choose(Panels->currentRow()); });
     connect(Panels, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
     connect(Panels, &QTableWidget::currentCellChanged, this,
-            [this](int row) { BChoose->setEnabled(row >= 0); });
+            [this](int row) { chooseButton->setEnabled(row >= 0); });
 }
 
 ScanDialog::~ScanDialog() {
@@ -121,21 +121,21 @@ ScanDialog::~ScanDialog() {
 
 kev::ScanSettings ScanDialog::Settings() const {
     kev::ScanSettings s;
-    s.port = CBPort->currentData().toString().toStdString();
-    s.firstAddress = EFrom->value();
-    s.lastAddress = ETo->value();
+    s.port = scanPortList->currentData().toString().toStdString();
+    s.firstAddress = fromField->value();
+    s.lastAddress = toField->value();
     s.bauds.clear();
     for (int i = 0; i < Speeds->count(); ++i)
         if (Speeds->item(i)->checkState() == Qt::Checked)
             s.bauds.push_back(Speeds->item(i)->data(Qt::UserRole).toInt());
     s.parities.clear();
-    if (CBNoParity->isChecked())
+    if (noParityBox->isChecked())
         s.parities.push_back(kev::NoParity);
-    if (CBEvenParity->isChecked())
+    if (evenParityBox->isChecked())
         s.parities.push_back(kev::EvenParity);
-    if (CBOddParity->isChecked())
+    if (oddParityBox->isChecked())
         s.parities.push_back(kev::OddParity);
-    s.stopBits = CBOneStopBit->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
+    s.stopBits = oneStopBitBox->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
     s.wait = Wait;
     return s;
 }
@@ -146,14 +146,15 @@ void ScanDialog::StartClick() {
     const kev::ScanSettings settings = Settings();
     if (settings.port.empty() || settings.bauds.empty() || settings.parities.empty() ||
         settings.firstAddress > settings.lastAddress) {
-        LProbe->setText("Выберите порт, хотя бы одну скорость и паритет и верный диапазон адресов");
+        probeLabel->setText(
+            "Выберите порт, хотя бы одну скорость и паритет и верный диапазон адресов");
         return;
     }
     found_.clear();
     Panels->setRowCount(0);
     stop_ = false;
-    BStart->setEnabled(false);
-    BStop->setEnabled(true);
+    startButton->setEnabled(false);
+    stopButton->setEnabled(true);
     Progress->setValue(0);
     // The worker only posts to the dialog; everything visible changes on the window's thread.
     worker_ = std::thread([this, settings] {
@@ -190,10 +191,10 @@ void ScanDialog::ShowProgress(const kev::ScanProgress& p) {
     Progress->setMaximum(std::max(p.total, 1));
     Progress->setValue(p.done);
     if (p.done < p.total)
-        LProbe->setText(QString("адрес %1, %2 бод, паритет %3")
-                            .arg(p.address)
-                            .arg(p.baud)
-                            .arg(QString::fromStdString(kev::ParityName(p.parity))));
+        probeLabel->setText(QString("адрес %1, %2 бод, паритет %3")
+                                .arg(p.address)
+                                .arg(p.baud)
+                                .arg(QString::fromStdString(kev::ParityName(p.parity))));
 }
 
 void ScanDialog::AddPanel(const kev::FoundPanel& p) {
@@ -220,26 +221,26 @@ void ScanDialog::AddPanel(const kev::FoundPanel& p) {
 void ScanDialog::Finished(const QString& error) {
     if (worker_.joinable())
         worker_.join();
-    BStart->setEnabled(true);
-    BStop->setEnabled(false);
+    startButton->setEnabled(true);
+    stopButton->setEnabled(false);
     if (!error.isEmpty())
-        LProbe->setText(error);
+        probeLabel->setText(error);
     else
-        LProbe->setText(stop_ ? QString("Остановлено, найдено: %1").arg(found_.size())
-                              : QString("Готово, найдено: %1").arg(found_.size()));
+        probeLabel->setText(stop_ ? QString("Остановлено, найдено: %1").arg(found_.size())
+                                  : QString("Готово, найдено: %1").arg(found_.size()));
 }
 
 void ScanDialog::Choose(int row) {
     if (row < 0 || row >= static_cast<int>(found_.size()) || Running())
         return;
     const kev::FoundPanel& p = found_[static_cast<std::size_t>(row)];
-    connection_.SelectPort(CBPort->currentData().toString().toStdString());
-    connection_.CBBaudRate->setCurrentIndex(kev::SpeedIndex(p.baud));
-    (p.stopBits == kev::OneStopBit ? connection_.RBOneStopBits : connection_.RBTwoStopBits)
+    connection_.SelectPort(scanPortList->currentData().toString().toStdString());
+    connection_.speedList->setCurrentIndex(kev::SpeedIndex(p.baud));
+    (p.stopBits == kev::OneStopBit ? connection_.oneStopBitButton : connection_.twoStopBitsButton)
         ->setChecked(true);
-    (p.parity == kev::EvenParity  ? connection_.RBEvenParity
-     : p.parity == kev::OddParity ? connection_.RBOddParity
-                                  : connection_.RBNoParity)
+    (p.parity == kev::EvenParity  ? connection_.evenParityButton
+     : p.parity == kev::OddParity ? connection_.oddParityButton
+                                  : connection_.noParityButton)
         ->setChecked(true);
     address_.setText(QString::number(p.address));
     accept();

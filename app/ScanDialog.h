@@ -22,12 +22,12 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class TFMBParam;
+class ConnectionPopup;
 
 class ScanDialog : public QDialog {
     Q_OBJECT
 public:
-    ScanDialog(TFMBParam& connection, QLineEdit& address, QWidget* parent = nullptr);
+    ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget* parent = nullptr);
     ~ScanDialog() override;
 
     // What the controls ask for.
@@ -39,19 +39,19 @@ public:
     bool Running() const { return worker_.joinable(); }
     const std::vector<kev::FoundPanel>& Found() const { return found_; }
 
-    QComboBox* CBPort;
+    QComboBox* scanPortList;
     QListWidget* Speeds;
-    QCheckBox* CBNoParity;
-    QCheckBox* CBEvenParity;
-    QCheckBox* CBOddParity;
-    QCheckBox* CBOneStopBit;
-    QSpinBox* EFrom;
-    QSpinBox* ETo;
-    QPushButton* BStart;
-    QPushButton* BStop;
-    QPushButton* BChoose;
+    QCheckBox* noParityBox;
+    QCheckBox* evenParityBox;
+    QCheckBox* oddParityBox;
+    QCheckBox* oneStopBitBox;
+    QSpinBox* fromField;
+    QSpinBox* toField;
+    QPushButton* startButton;
+    QPushButton* stopButton;
+    QPushButton* chooseButton;
     QProgressBar* Progress;
-    QLabel* LProbe;
+    QLabel* probeLabel;
     QTableWidget* Panels;
     // Tests shorten the wait of a probe; the program keeps what each speed needs.
     std::optional<std::chrono::milliseconds> Wait;
@@ -66,7 +66,7 @@ private:
     void Finished(const QString& error);
     void StopAndJoin();
 
-    TFMBParam& connection_;
+    ConnectionPopup& connection_;
     QLineEdit& address_;
     std::thread worker_;
     std::atomic<bool> stop_{false};

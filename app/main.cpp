@@ -2,7 +2,7 @@
 // and the main window are made here and handed to whoever needs them.
 
 #include "app/Dialogs.h"
-#include "app/TFMain.h"
+#include "app/MainWindow.h"
 #include "app/Translations.h"
 #include "base/UserError.h"
 #include "config/Document.h"
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     kev::TModbus link;
     QtDialogs dialogs;
     try {
-        TFMain window(document, dialogs, link);
+        MainWindow window(document, dialogs, link);
         dialogs.SetParent(&window);
         window.show();
         // A configuration file named on the command line opens as "Открыть" would.

@@ -12,7 +12,7 @@ using namespace kev::device;
 
 namespace {
 
-QLabel* StaticText(QWidget* parent, const QRect& geometry) {
+QLabel* FramedText(QWidget* parent, const QRect& geometry) {
     auto* text = new QLabel(parent);
     text->setGeometry(geometry);
     text->setFrameStyle(QFrame::Panel | QFrame::Plain);
@@ -39,66 +39,67 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& caption, Q
 DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), following_(doc, [this](const kev::DocumentChange& change) {
           if (change.kind == kev::ChangeKind::New) // the line list starts afresh
-              ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
+              ShowTimeoutList(lineTimeoutList, lineList_ = LineTimeoutList(0));
           if (change.origin != this && Touches(change, {0}))
               GetDevConfig();
       }) {
-    CBConfig = new QComboBox(this);
-    CBConfig->setObjectName("CBConfig");
-    CBConfig->setGeometry(20, 20, 120, 21);
+    variantList = new QComboBox(this);
+    variantList->setObjectName("variantList");
+    variantList->setGeometry(20, 20, 120, 21);
     for (const ModelVariant& v : ModelVariants)
-        CBConfig->addItem(v.name);
-    STConfig = StaticText(this, QRect(145, 21, 150, 18));
-    STWindow = StaticText(this, QRect(302, 21, 80, 18));
+        variantList->addItem(v.name);
+    compositionText = FramedText(this, QRect(145, 21, 150, 18));
+    windowCountText = FramedText(this, QRect(302, 21, 80, 18));
 
-    CBFixConfig = CheckBox(this, "CBFixConfig", " Зафиксировать конфигурацию", {20, 55});
-    CBFixConfig->setChecked(true);
-    CBLineControl = CheckBox(this, "CBLineControl", " Контроль линии связи", {20, 85});
-    Label11 = new QLabel("Таймаут:", this);
-    Label11->move(45, 114);
-    CBMBusTimeout = new QComboBox(this);
-    CBMBusTimeout->setObjectName("CBMBusTimeout");
-    CBMBusTimeout->setMaxVisibleItems(10);
+    fixConfigBox = CheckBox(this, "fixConfigBox", " Зафиксировать конфигурацию", {20, 55});
+    fixConfigBox->setChecked(true);
+    lineControlBox = CheckBox(this, "lineControlBox", " Контроль линии связи", {20, 85});
+    lineTimeoutLabel = new QLabel("Таймаут:", this);
+    lineTimeoutLabel->move(45, 114);
+    lineTimeoutList = new QComboBox(this);
+    lineTimeoutList->setObjectName("lineTimeoutList");
+    lineTimeoutList->setMaxVisibleItems(10);
     // Styles that drop a menu-like list ignore the count; a plain list keeps it.
-    CBMBusTimeout->setStyleSheet("QComboBox { combobox-popup: 0; }");
-    CBMBusTimeout->setGeometry(100, 110, 75, 21);
+    lineTimeoutList->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    lineTimeoutList->setGeometry(100, 110, 75, 21);
 
-    CBAutoReceipt = CheckBox(this, "CBAutoReceipt",
-                             " Дезактивация звука предупредительной сигнализации", {20, 140});
-    Label9 = new QLabel("Таймаут:", this);
-    Label9->move(45, 169);
-    CBAutoReceiptTimeout = new QComboBox(this);
-    CBAutoReceiptTimeout->setObjectName("CBAutoReceiptTimeout");
-    CBAutoReceiptTimeout->setGeometry(100, 165, 75, 21);
+    autoReceiptBox = CheckBox(this, "autoReceiptBox",
+                              " Дезактивация звука предупредительной сигнализации", {20, 140});
+    receiptTimeoutLabel = new QLabel("Таймаут:", this);
+    receiptTimeoutLabel->move(45, 169);
+    receiptTimeoutList = new QComboBox(this);
+    receiptTimeoutList->setObjectName("receiptTimeoutList");
+    receiptTimeoutList->setGeometry(100, 165, 75, 21);
 
-    CBExtUnsetOnly =
-        CheckBox(this, "CBExtUnsetOnly", " По внешней кнопке - только «СБРОС»", {20, 203});
-    CBAutoUnset = CheckBox(this, "CBAutoUnset",
-                           " Автосброс предупредительной / аварийной сигнализации", {20, 233});
-    CBMBusMaster = CheckBox(this, "CBMBusMaster", " Режим Modbus Master  < Beta >", {20, 330});
-    QPalette red = CBMBusMaster->palette();
+    extUnsetOnlyBox =
+        CheckBox(this, "extUnsetOnlyBox", " По внешней кнопке - только «СБРОС»", {20, 203});
+    autoUnsetBox = CheckBox(this, "autoUnsetBox",
+                            " Автосброс предупредительной / аварийной сигнализации", {20, 233});
+    modbusMasterBox =
+        CheckBox(this, "modbusMasterBox", " Режим Modbus Master  < Beta >", {20, 330});
+    QPalette red = modbusMasterBox->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    CBMBusMaster->setPalette(red);
-    CBMBusMaster->hide();
+    modbusMasterBox->setPalette(red);
+    modbusMasterBox->hide();
 
-    CBNamurMode = new QCheckBox("NAMUR", this);
-    CBNamurMode->setObjectName("CBNamurMode");
-    QFont bold = CBNamurMode->font();
+    namurSwitch = new QCheckBox("NAMUR", this);
+    namurSwitch->setObjectName("namurSwitch");
+    QFont bold = namurSwitch->font();
     bold.setBold(true);
-    CBNamurMode->setFont(bold);
+    namurSwitch->setFont(bold);
 
     // Only a user's choice runs the change handler: Get selects under a blocker.
-    connect(CBConfig, &QComboBox::activated, this, [this](int row) { CBConfigChange(row); });
+    connect(variantList, &QComboBox::activated, this, [this](int row) { ChooseVariant(row); });
     auto optionBox = [this](QCheckBox* box, bool DeviceOptions::*option) {
         connect(box, &QCheckBox::clicked, this, [this, option](bool on) { SetOption(option, on); });
     };
-    optionBox(CBFixConfig, &DeviceOptions::fixConfig);
-    optionBox(CBExtUnsetOnly, &DeviceOptions::extUnsetOnly);
-    optionBox(CBAutoUnset, &DeviceOptions::autoUnset);
-    connect(CBMBusMaster, &QCheckBox::clicked, this,
+    optionBox(fixConfigBox, &DeviceOptions::fixConfig);
+    optionBox(extUnsetOnlyBox, &DeviceOptions::extUnsetOnly);
+    optionBox(autoUnsetBox, &DeviceOptions::autoUnset);
+    connect(modbusMasterBox, &QCheckBox::clicked, this,
             [this](bool on) { SetOption(&DeviceOptions::mbusMaster, on); });
-    connect(CBLineControl, &QCheckBox::clicked, this, [this](bool on) { EnableLineTimeout(on); });
-    connect(CBAutoReceipt, &QCheckBox::clicked, this,
+    connect(lineControlBox, &QCheckBox::clicked, this, [this](bool on) { EnableLineTimeout(on); });
+    connect(autoReceiptBox, &QCheckBox::clicked, this,
             [this](bool on) { EnableReceiptTimeout(on); });
     EnableLineTimeout(false);
     EnableReceiptTimeout(false);
@@ -114,8 +115,8 @@ void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {
 }
 
 void DevicePage::FillTimeoutLists() {
-    ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
-    ShowTimeoutList(CBAutoReceiptTimeout, receiptList_ = ReceiptTimeoutList(0));
+    ShowTimeoutList(lineTimeoutList, lineList_ = LineTimeoutList(0));
+    ShowTimeoutList(receiptTimeoutList, receiptList_ = ReceiptTimeoutList(0));
 }
 
 void DevicePage::ShowTimeoutList(QComboBox* box, const TimeoutList& list) {
@@ -127,38 +128,39 @@ void DevicePage::ShowTimeoutList(QComboBox* box, const TimeoutList& list) {
 }
 
 void DevicePage::EnableLineTimeout(bool on) {
-    CBMBusTimeout->setEnabled(on);
-    Label11->setEnabled(on);
+    lineTimeoutList->setEnabled(on);
+    lineTimeoutLabel->setEnabled(on);
 }
 
 void DevicePage::EnableReceiptTimeout(bool on) {
-    CBAutoReceiptTimeout->setEnabled(on);
-    Label9->setEnabled(on);
+    receiptTimeoutList->setEnabled(on);
+    receiptTimeoutLabel->setEnabled(on);
 }
 
 void DevicePage::ShowVariant(int row) {
-    const QSignalBlocker quiet(CBConfig);
+    const QSignalBlocker quiet(variantList);
     const int rows = static_cast<int>(ModelVariants.size());
-    while (CBConfig->count() > rows)
-        CBConfig->removeItem(rows);
+    while (variantList->count() > rows)
+        variantList->removeItem(rows);
     if (row < 0) {
         // No row describes the image (a КЕВ-09 panel): an item of its own says what it is.
-        CBConfig->addItem(QString::fromStdString(
+        variantList->addItem(QString::fromStdString(
             UnlistedVariantText(ReadDeviceOptions(doc_.Image()), doc_.Family())));
         row = rows;
     }
-    CBConfig->setCurrentIndex(row);
+    variantList->setCurrentIndex(row);
 }
 
 void DevicePage::ShowVariantTexts(int row) {
     if (row >= 0) {
-        STConfig->setText(ModelVariants[row].composition);
-        STWindow->setText(QString::fromStdString(WindowText(ModelVariants[row].windowCount)));
+        compositionText->setText(ModelVariants[row].composition);
+        windowCountText->setText(
+            QString::fromStdString(WindowText(ModelVariants[row].windowCount)));
     } else {
         // No variant of the table: say what the image itself holds.
         const DeviceOptions o = ReadDeviceOptions(doc_.Image());
-        STConfig->setText(QString::fromStdString(ModuleCountText(o)));
-        STWindow->setText(QString::fromStdString(WindowText(o.windowCount)));
+        compositionText->setText(QString::fromStdString(ModuleCountText(o)));
+        windowCountText->setText(QString::fromStdString(WindowText(o.windowCount)));
     }
 }
 
@@ -168,41 +170,42 @@ void DevicePage::GetDevConfig() {
     ShowVariant(row);
     ShowVariantTexts(row);
 
-    CBLineControl->setChecked(o.lineTimeout != 0);
+    lineControlBox->setChecked(o.lineTimeout != 0);
     EnableLineTimeout(o.lineTimeout != 0);
-    lineList_ = LineTimeoutList(o.lineTimeout, lineList_.SecondsAt(CBMBusTimeout->currentIndex()));
-    ShowTimeoutList(CBMBusTimeout, lineList_);
-    CBAutoReceipt->setChecked(o.receiptTimeout != 0);
+    lineList_ =
+        LineTimeoutList(o.lineTimeout, lineList_.SecondsAt(lineTimeoutList->currentIndex()));
+    ShowTimeoutList(lineTimeoutList, lineList_);
+    autoReceiptBox->setChecked(o.receiptTimeout != 0);
     EnableReceiptTimeout(o.receiptTimeout != 0);
     receiptList_ = ReceiptTimeoutList(o.receiptTimeout,
-                                      receiptList_.SecondsAt(CBAutoReceiptTimeout->currentIndex()));
-    ShowTimeoutList(CBAutoReceiptTimeout, receiptList_);
+                                      receiptList_.SecondsAt(receiptTimeoutList->currentIndex()));
+    ShowTimeoutList(receiptTimeoutList, receiptList_);
 
-    CBFixConfig->setChecked(o.fixConfig);
-    CBMBusMaster->setChecked(o.mbusMaster);
-    CBExtUnsetOnly->setChecked(o.extUnsetOnly);
-    CBAutoUnset->setChecked(o.autoUnset);
+    fixConfigBox->setChecked(o.fixConfig);
+    modbusMasterBox->setChecked(o.mbusMaster);
+    extUnsetOnlyBox->setChecked(o.extUnsetOnly);
+    autoUnsetBox->setChecked(o.autoUnset);
 }
 
 void DevicePage::SetDevConfig() {
     EditImage(doc_, "Конфигурация: таймауты", this, [this](kev::ConfigImage& image) {
         DeviceOptions o = ReadDeviceOptions(image);
         o.lineTimeout =
-            TimeoutToStore(CBLineControl->isChecked(), lineList_, CBMBusTimeout->currentIndex());
-        o.receiptTimeout = TimeoutToStore(CBAutoReceipt->isChecked(), receiptList_,
-                                          CBAutoReceiptTimeout->currentIndex());
+            TimeoutToStore(lineControlBox->isChecked(), lineList_, lineTimeoutList->currentIndex());
+        o.receiptTimeout = TimeoutToStore(autoReceiptBox->isChecked(), receiptList_,
+                                          receiptTimeoutList->currentIndex());
         StoreDeviceOptions(image, o);
     });
 }
 
 void DevicePage::DefaultDevConfig() {
-    ShowTimeoutList(CBMBusTimeout, lineList_ = LineTimeoutList(0));
+    ShowTimeoutList(lineTimeoutList, lineList_ = LineTimeoutList(0));
     doc_.Change(
         "Конфигурация", [](kev::Workspace& ws) { DefaultDeviceOptions(ws); },
         kev::ChangeKind::Fill);
 }
 
-void DevicePage::CBConfigChange(int row) {
+void DevicePage::ChooseVariant(int row) {
     // The family's own item stands for what the image holds: choosing it changes nothing.
     if (row < 0 || row >= static_cast<int>(ModelVariants.size()))
         return;

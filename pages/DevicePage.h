@@ -26,26 +26,26 @@ public:
     void SetDevConfig();
     void DefaultDevConfig();
 
-    void CBConfigChange(int row);
+    void ChooseVariant(int row);
 
     void Get() override { GetDevConfig(); }
     void Set() override { SetDevConfig(); }
     void Default() override { DefaultDevConfig(); }
 
-    QComboBox* CBConfig;
-    QLabel* STConfig;
-    QLabel* STWindow;
-    QCheckBox* CBFixConfig;
-    QCheckBox* CBLineControl;
-    QLabel* Label11;
-    QComboBox* CBMBusTimeout;
-    QCheckBox* CBAutoReceipt;
-    QLabel* Label9;
-    QComboBox* CBAutoReceiptTimeout;
-    QCheckBox* CBExtUnsetOnly;
-    QCheckBox* CBAutoUnset;
-    QCheckBox* CBMBusMaster; // never shown
-    QCheckBox* CBNamurMode;  // declared here, moved onto the toolbar at start
+    QComboBox* variantList;
+    QLabel* compositionText;
+    QLabel* windowCountText;
+    QCheckBox* fixConfigBox;
+    QCheckBox* lineControlBox;
+    QLabel* lineTimeoutLabel;
+    QComboBox* lineTimeoutList;
+    QCheckBox* autoReceiptBox;
+    QLabel* receiptTimeoutLabel;
+    QComboBox* receiptTimeoutList;
+    QCheckBox* extUnsetOnlyBox;
+    QCheckBox* autoUnsetBox;
+    QCheckBox* modbusMasterBox; // never shown
+    QCheckBox* namurSwitch;     // declared here, moved onto the toolbar at start
 
 private:
     // A general option box writes its bit at once.

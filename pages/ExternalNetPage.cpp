@@ -4,7 +4,7 @@
 #include "config/ExternalNet.h"
 #include "pages/GridDelegate.h"
 #include "pages/GridLook.h"
-#include "pages/TFMBMaster.h"
+#include "pages/RequestEditor.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,40 +34,40 @@ ExternalNetPage::ExternalNetPage(kev::Document& doc, QWidget* parent)
                       {kev::RequestTableBlock, kev::ReceiptTableBlock, kev::UnsetTableBlock}))
               GetExternalNet();
       }) {
-    ASGExternalNet = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
-    ASGExternalNet->setObjectName("ASGExternalNet");
-    gridlook::Prepare(ASGExternalNet, Widths, RowHeight);
-    ASGExternalNet->setItemDelegate(new GridDelegate(ASGExternalNet));
-    ASGExternalNet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ASGExternalNet->setWordWrap(true); // header cells take two lines
-    ASGExternalNet->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASGExternalNet->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridlook::FitToCells(ASGExternalNet);
-    ASGExternalNet->move(20, 20);
-    connect(ASGExternalNet, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int column) { ASGExternalNetDblClickCell(row, column); });
+    requestsGrid = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
+    requestsGrid->setObjectName("requestsGrid");
+    gridlook::Prepare(requestsGrid, Widths, RowHeight);
+    requestsGrid->setItemDelegate(new GridDelegate(requestsGrid));
+    requestsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    requestsGrid->setWordWrap(true); // header cells take two lines
+    requestsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    requestsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridlook::FitToCells(requestsGrid);
+    requestsGrid->move(20, 20);
+    connect(requestsGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { EditRequestAt(row, column); });
 
     // The row commands: what they should do to the tables is not settled, so
     // they change nothing.
-    const int below = ASGExternalNet->geometry().bottom() + 10;
-    SBAddRequest = RowButton(this, "SBAddRequest", "+", 20, below);
-    SBDelRequest = RowButton(this, "SBDelRequest", "-", 64, below);
-    SBUpRequestRow = RowButton(this, "SBUpRequestRow", "Up", 108, below);
-    SBDownRequestRow = RowButton(this, "SBDownRequestRow", "Down", 152, below);
-    Button28 = new QPushButton("TEST", this);
-    Button28->setObjectName("Button28");
-    Button28->setGeometry(210, below, 60, 25);
-    Button17 = new QPushButton("Get", this);
-    Button17->setObjectName("Button17");
-    Button17->setGeometry(276, below, 60, 25);
-    connect(Button17, &QPushButton::clicked, this, [this] { GetExternalNet(); });
+    const int below = requestsGrid->geometry().bottom() + 10;
+    addRequestButton = RowButton(this, "addRequestButton", "+", 20, below);
+    deleteRequestButton = RowButton(this, "deleteRequestButton", "-", 64, below);
+    requestUpButton = RowButton(this, "requestUpButton", "Up", 108, below);
+    requestDownButton = RowButton(this, "requestDownButton", "Down", 152, below);
+    testButton = new QPushButton("TEST", this);
+    testButton->setObjectName("testButton");
+    testButton->setGeometry(210, below, 60, 25);
+    getButton = new QPushButton("Get", this);
+    getButton->setObjectName("getButton");
+    getButton->setGeometry(276, below, 60, 25);
+    connect(getButton, &QPushButton::clicked, this, [this] { GetExternalNet(); });
 
-    FMBMaster = new TFMBMaster(this);
-    InitExternalNet();
+    requestEditor = new RequestEditor(this);
+    BuildGrid();
 }
 
-void ExternalNetPage::InitExternalNet() {
-    QTableWidget* g = ASGExternalNet;
+void ExternalNetPage::BuildGrid() {
+    QTableWidget* g = requestsGrid;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < g->columnCount(); ++column) {
             auto* cell = new QTableWidgetItem;
@@ -102,7 +102,7 @@ int ExternalNetPage::RequestsInUse() const {
 void ExternalNetPage::GetExternalNet() {
     const ExternalNet net = ReadExternalNet(doc_.Image());
     const auto requests = net.requests.InUse();
-    QTableWidget* g = ASGExternalNet;
+    QTableWidget* g = requestsGrid;
     for (int k = 0; k < RecordCapacity; ++k) {
         const int row = k + HeaderRows;
         const bool inUse = k < static_cast<int>(requests.size());
@@ -127,18 +127,18 @@ void ExternalNetPage::GetExternalNet() {
     }
     // A selection of a row no longer in use goes.
     const int current = g->currentRow();
-    if (current >= 0 && !ASGExternalNetSelectCell(0, current)) {
+    if (current >= 0 && !CanSelectCell(0, current)) {
         g->clearSelection();
         g->setCurrentCell(-1, -1);
     }
 }
 
-bool ExternalNetPage::ASGExternalNetSelectCell(int, int row) const {
+bool ExternalNetPage::CanSelectCell(int, int row) const {
     return row >= HeaderRows && row < RequestsInUse() + HeaderRows;
 }
 
-void ExternalNetPage::ASGExternalNetDblClickCell(int row, int) {
-    if (!ASGExternalNetSelectCell(0, row))
+void ExternalNetPage::EditRequestAt(int row, int) {
+    if (!CanSelectCell(0, row))
         return;
-    FMBMaster->EditRequest(row - HeaderRows, ReadExternalNet(doc_.Image()));
+    requestEditor->EditRequest(row - HeaderRows, ReadExternalNet(doc_.Image()));
 }

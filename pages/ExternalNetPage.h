@@ -11,7 +11,7 @@
 class QTableWidget;
 class QToolButton;
 class QPushButton;
-class TFMBMaster;
+class RequestEditor;
 
 class ExternalNetPage : public QWidget, public PageOperations {
     Q_OBJECT
@@ -21,26 +21,26 @@ public:
 
     ExternalNetPage(kev::Document& doc, QWidget* parent = nullptr);
 
-    void InitExternalNet();
+    void BuildGrid();
     // The rows of the requests in use; the rest are empty.
     void GetExternalNet();
     // A new configuration keeps the request lists: nothing is written.
     void DefaultExternalNet() { GetExternalNet(); }
     // Only the rows of requests in use can be selected.
-    bool ASGExternalNetSelectCell(int column, int row) const;
-    void ASGExternalNetDblClickCell(int row, int column);
+    bool CanSelectCell(int column, int row) const;
+    void EditRequestAt(int row, int column);
 
     void Get() override { GetExternalNet(); }
     void Default() override { DefaultExternalNet(); }
 
-    QTableWidget* ASGExternalNet;
-    QToolButton* SBAddRequest;
-    QToolButton* SBDelRequest;
-    QToolButton* SBUpRequestRow;
-    QToolButton* SBDownRequestRow;
-    QPushButton* Button28; // "TEST"
-    QPushButton* Button17; // "Get"
-    TFMBMaster* FMBMaster;
+    QTableWidget* requestsGrid;
+    QToolButton* addRequestButton;
+    QToolButton* deleteRequestButton;
+    QToolButton* requestUpButton;
+    QToolButton* requestDownButton;
+    QPushButton* testButton; // "TEST"
+    QPushButton* getButton;  // "Get"
+    RequestEditor* requestEditor;
 
 private:
     int RequestsInUse() const;

@@ -7,7 +7,7 @@ class QToolButton;
 class QMenu;
 
 // A button without a menu does nothing.
-void SBShowPopup(QToolButton* button);
+void DropFillMenu(QToolButton* button);
 
 // Makes menu the button's fill menu, opened by a left click and, where the page
 // wants it, by a right click too.

@@ -5,33 +5,33 @@
 #include <QToolButton>
 
 HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
-    AGBoxTRIL = new QGroupBox(" Дискретные ", this);
-    AGBoxTRIL->setGeometry(20, 10, 190, 390);
-    AGBoxMODBUS = new QGroupBox(" ModBus ", this);
-    AGBoxMODBUS->setGeometry(230, 10, 186, 390);
-    AGBoxMODBUS->hide();
+    discreteGroup = new QGroupBox(" Дискретные ", this);
+    discreteGroup->setGeometry(20, 10, 190, 390);
+    modbusGroup = new QGroupBox(" ModBus ", this);
+    modbusGroup->setGeometry(230, 10, 186, 390);
+    modbusGroup->hide();
 
     // Two columns of 16 in each group: buttons at x 15 and 111, panels at 47 and 143.
     for (int n = 0; n < Inputs; ++n) {
         const int discrete = kev::inputs::DiscreteInputCount;
-        QGroupBox* box = n < discrete ? AGBoxTRIL : AGBoxMODBUS;
+        QGroupBox* box = n < discrete ? discreteGroup : modbusGroup;
         const int column = (n % discrete) / 16, row = n % 16;
         const int y = 16 + 21 * row;
         auto* button = new QToolButton(box);
-        button->setObjectName(QString("SBTypeContact%1").arg(n + 1));
+        button->setObjectName(QString("typeButtons%1").arg(n + 1));
         button->setAutoRaise(true);
         button->setGeometry(15 + 96 * column, y, 32, 22);
         button->setProperty("tag", n);
-        SBTypeContact[n] = button;
+        typeButtons[n] = button;
         auto* number = new QLabel(QString::number(n + 1), box);
-        number->setObjectName(QString("PTCNumber%1").arg(n + 1));
+        number->setObjectName(QString("numberPanels%1").arg(n + 1));
         number->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         number->setAlignment(Qt::AlignCenter);
         number->setGeometry(47 + 96 * column, y, 26, 21);
         number->setProperty("tag", n);
-        PTCNumber[n] = number;
+        numberPanels[n] = number;
     }
-    SBFillInputType = new QToolButton(this);
-    SBFillInputType->setObjectName("SBFillInputType");
-    SBFillInputType->setGeometry(FillButtonLeftNarrow, 10, 40, 25);
+    hiddenTypeFillButton = new QToolButton(this);
+    hiddenTypeFillButton->setObjectName("hiddenTypeFillButton");
+    hiddenTypeFillButton->setGeometry(FillButtonLeftNarrow, 10, 40, 25);
 }

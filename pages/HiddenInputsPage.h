@@ -22,9 +22,9 @@ public:
 
     explicit HiddenInputsPage(QWidget* parent = nullptr);
 
-    QGroupBox* AGBoxTRIL;
-    QGroupBox* AGBoxMODBUS;                           // shown only with the Modbus master option
-    std::array<QToolButton*, Inputs> SBTypeContact{}; // tag n: input n + 1
-    std::array<QLabel*, Inputs> PTCNumber{};
-    QToolButton* SBFillInputType;
+    QGroupBox* discreteGroup;
+    QGroupBox* modbusGroup;                         // shown only with the Modbus master option
+    std::array<QToolButton*, Inputs> typeButtons{}; // tag n: input n + 1
+    std::array<QLabel*, Inputs> numberPanels{};
+    QToolButton* hiddenTypeFillButton;
 };

@@ -56,59 +56,58 @@ InputsPage::InputsPage(Document& doc, QWidget* parent)
               Get();
       }) {
     hidden_->hide(); // until the window takes it onto its own tab
-    AGBDiscrete = new BottomCaptionBox(DiscreteCaption, this);
-    AGBDiscrete->setObjectName("AGBDiscrete");
-    AGBDiscrete->setMouseTracking(true);
-    AGBDiscrete->installEventFilter(this);
+    discreteBox = new BottomCaptionBox(DiscreteCaption, this);
+    discreteBox->setObjectName("discreteBox");
+    discreteBox->setMouseTracking(true);
+    discreteBox->installEventFilter(this);
 
-    SBFillInputType2 = new QToolButton(this);
-    SBFillInputType2->setObjectName("SBFillInputType2");
-    SBFillInputType2->setIcon(MakeFillButtonImage());
-    SBFillInputType2->setFont(BoldFont(8));
-    QPalette blue = SBFillInputType2->palette();
+    typeFillButton = new QToolButton(this);
+    typeFillButton->setObjectName("typeFillButton");
+    typeFillButton->setIcon(MakeFillButtonImage());
+    typeFillButton->setFont(BoldFont(8));
+    QPalette blue = typeFillButton->palette();
     blue.setColor(QPalette::ButtonText, NamurBlue);
-    SBFillInputType2->setPalette(blue);
-    SBFillInputType2->resize(40, 25);
+    typeFillButton->setPalette(blue);
+    typeFillButton->resize(40, 25);
 
-    Panel6 = NumberPanel("1", this, BoldFont(8));
-    Panel6->setGeometry(0, 0, 26, 21);
-    Panel6->hide();
+    fontPanel = NumberPanel("1", this, BoldFont(8));
+    fontPanel->setGeometry(0, 0, 26, 21);
+    fontPanel->hide();
 
     BuildMenu();
-    AttachFillMenu(SBFillInputType2, PMFillInputType, true);
-    AttachFillMenu(hidden_->SBFillInputType, PMFillInputType, true);
-    for (QToolButton* button : hidden_->SBTypeContact)
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { SBTypeContactClick(button); });
-    for (QLabel* panel : hidden_->PTCNumber)
+    AttachFillMenu(typeFillButton, typeFillMenu, true);
+    AttachFillMenu(hidden_->hiddenTypeFillButton, typeFillMenu, true);
+    for (QToolButton* button : hidden_->typeButtons)
+        connect(button, &QToolButton::clicked, this, [this, button] { FlipType(button); });
+    for (QLabel* panel : hidden_->numberPanels)
         panel->installEventFilter(this);
 
-    CreateInpSettings32();
+    CreateInputRows();
     GetInputType2();
     GetInputNamur2();
 }
 
 void InputsPage::BuildMenu() {
-    PMFillInputType = new QMenu(this);
-    PMFillInputType->setObjectName("PMFillInputType");
+    typeFillMenu = new QMenu(this);
+    typeFillMenu->setObjectName("typeFillMenu");
     auto item = [this](const char* name, const QString& text, int tag) {
-        QAction* action = PMFillInputType->addAction(text);
+        QAction* action = typeFillMenu->addAction(text);
         action->setObjectName(name);
         action->setData(tag);
         return action;
     };
-    N13 = item("N13", " Н.Р.", 0);
-    N13->setIcon(ContactIcon(false));
-    N21 = item("N21", " Н.З.", 1);
-    N21->setIcon(ContactIcon(true));
-    N29 = PMFillInputType->addSeparator();
-    N29->setObjectName("N29");
-    N30 = item("N30", "Сухой контакт", 0);
-    N32 = item("N32", "NAMUR", 1);
-    for (QAction* type : {N13, N21})
-        connect(type, &QAction::triggered, this, [this, type] { N13Click(type); });
-    for (QAction* mark : {N30, N32})
-        connect(mark, &QAction::triggered, this, [this, mark] { N30Click(mark); });
+    normallyOpenAction = item("normallyOpenAction", " Н.Р.", 0);
+    normallyOpenAction->setIcon(ContactIcon(false));
+    normallyClosedAction = item("normallyClosedAction", " Н.З.", 1);
+    normallyClosedAction->setIcon(ContactIcon(true));
+    namurSeparator = typeFillMenu->addSeparator();
+    namurSeparator->setObjectName("namurSeparator");
+    dryContactAction = item("dryContactAction", "Сухой контакт", 0);
+    namurAction = item("namurAction", "NAMUR", 1);
+    for (QAction* type : {normallyOpenAction, normallyClosedAction})
+        connect(type, &QAction::triggered, this, [this, type] { FillTypes(type); });
+    for (QAction* mark : {dryContactAction, namurAction})
+        connect(mark, &QAction::triggered, this, [this, mark] { FillMarks(mark); });
     FollowNamurMode();
 }
 
@@ -116,15 +115,15 @@ int InputsPage::Tag(const QObject* widget) {
     return widget->property("tag").toInt();
 }
 
-void InputsPage::CreateInpSettings32() {
+void InputsPage::CreateInputRows() {
     if (!InputRows.empty())
-        DeleteInpSettings();
-    const QFont numberFont = Panel6->font();
+        DeleteInputRows();
+    const QFont numberFont = fontPanel->font();
     QFont markerFont = BoldFont(8);
     for (int i = 0; i < inputs::DiscreteInputCount; ++i) {
         const int x = 57 + 87 * (i / 16), y = 16 + 21 * (i % 16);
         InputRow row{};
-        row.marker = new QLabel("N", AGBDiscrete);
+        row.marker = new QLabel("N", discreteBox);
         row.marker->setFont(markerFont);
         QPalette blue = row.marker->palette();
         blue.setColor(QPalette::WindowText, NamurBlue);
@@ -134,7 +133,7 @@ void InputsPage::CreateInpSettings32() {
         row.marker->setMouseTracking(true); // a move over it reaches the box beneath
         row.marker->hide();                 // shown by GetInputNamur2
 
-        row.typeButton = new QToolButton(AGBDiscrete);
+        row.typeButton = new QToolButton(discreteBox);
         row.typeButton->setAutoRaise(true);
         row.typeButton->setGeometry(x - 29, y, 32, 22);
         row.typeButton->setIconSize(QSize(16, 16));
@@ -142,10 +141,9 @@ void InputsPage::CreateInpSettings32() {
         row.typeButton->setMouseTracking(true);
         row.typeButton->installEventFilter(this);
         QToolButton* button = row.typeButton;
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { SBTypeContactClick(button); });
+        connect(button, &QToolButton::clicked, this, [this, button] { FlipType(button); });
 
-        row.numberPanel = NumberPanel(QString::number(i + 1), AGBDiscrete, numberFont);
+        row.numberPanel = NumberPanel(QString::number(i + 1), discreteBox, numberFont);
         row.numberPanel->setGeometry(x + 4, y, 26, 21);
         row.numberPanel->setProperty("tag", i);
         row.numberPanel->setMouseTracking(true);
@@ -154,11 +152,11 @@ void InputsPage::CreateInpSettings32() {
         row.numberPanel->show();
         InputRows.push_back(row);
     }
-    AGBDiscrete->setGeometry(20, 20, 190, 380);
-    SBFillInputType2->move(230, 20);
+    discreteBox->setGeometry(20, 20, 190, 380);
+    typeFillButton->move(230, 20);
 }
 
-void InputsPage::DeleteInpSettings() {
+void InputsPage::DeleteInputRows() {
     for (const InputRow& row : InputRows) {
         delete row.numberPanel;
         delete row.typeButton;
@@ -170,13 +168,13 @@ void InputsPage::DeleteInpSettings() {
 
 void InputsPage::GetInputType() {
     const inputs::InputTypes types = inputs::ReadInputTypes(doc_.Image());
-    for (QToolButton* button : hidden_->SBTypeContact)
+    for (QToolButton* button : hidden_->typeButtons)
         button->setIcon(ContactIcon(types.normallyClosed[Tag(button)]));
     const bool master = device::ReadDeviceOptions(doc_.Image()).mbusMaster;
-    hidden_->AGBoxMODBUS->setVisible(master);
-    hidden_->SBFillInputType->move(master ? HiddenInputsPage::FillButtonLeftWide
-                                          : HiddenInputsPage::FillButtonLeftNarrow,
-                                   hidden_->SBFillInputType->y());
+    hidden_->modbusGroup->setVisible(master);
+    hidden_->hiddenTypeFillButton->move(master ? HiddenInputsPage::FillButtonLeftWide
+                                               : HiddenInputsPage::FillButtonLeftNarrow,
+                                        hidden_->hiddenTypeFillButton->y());
 }
 
 void InputsPage::GetInputType2() {
@@ -189,7 +187,7 @@ void InputsPage::DefaultInputType() {
     FillImage(doc_, "Входы", [](ConfigImage& image) { inputs::DefaultInputTypes(image); });
 }
 
-void InputsPage::SBTypeContactClick(QToolButton* button) {
+void InputsPage::FlipType(QToolButton* button) {
     inputs::InputTypes types = inputs::ReadInputTypes(doc_.Image());
     const int n = Tag(button);
     types.normallyClosed.flip(n);
@@ -199,7 +197,7 @@ void InputsPage::SBTypeContactClick(QToolButton* button) {
     button->setIcon(ContactIcon(types.normallyClosed[n]));
 }
 
-void InputsPage::N13Click(QAction* item) {
+void InputsPage::FillTypes(QAction* item) {
     const bool closed = item->data().toInt() == 1;
     FillImage(doc_, "Входы: заполнение",
               [closed](ConfigImage& image) { inputs::FillInputTypes(image, closed); });
@@ -208,7 +206,7 @@ void InputsPage::N13Click(QAction* item) {
 void InputsPage::GetNamurInputs() {
     const namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     for (int t = 0; t < namur::MarkCount; ++t)
-        ShowMark(hidden_->PTCNumber[t], marks.namur[t]);
+        ShowMark(hidden_->numberPanels[t], marks.namur[t]);
 }
 
 void InputsPage::ShowMark(QLabel* panel, bool namur) {
@@ -230,13 +228,13 @@ void InputsPage::DefaultNamurInputs() {
     FillImage(doc_, "Входы: NAMUR", [](ConfigImage& image) { namur::DefaultNamurMarks(image); });
 }
 
-void InputsPage::N30Click(QAction* item) {
+void InputsPage::FillMarks(QAction* item) {
     const bool namur = item->data().toInt() == 1;
     FillImage(doc_, "Входы: заполнение NAMUR",
               [namur](ConfigImage& image) { namur::FillNamurMarks(image, namur); });
 }
 
-void InputsPage::PNamurChangeDbClick2(QLabel* panel) {
+void InputsPage::FlipNamurMark(QLabel* panel) {
     if (!doc_.NamurMode())
         return;
     namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
@@ -247,7 +245,7 @@ void InputsPage::PNamurChangeDbClick2(QLabel* panel) {
     InputRows[static_cast<std::size_t>(n)].marker->setVisible(marks.namur[n]);
 }
 
-void InputsPage::PNNamurChangeDbClick(QLabel* panel) {
+void InputsPage::FlipHiddenNamurMark(QLabel* panel) {
     namur::NamurMarks marks = namur::ReadNamurMarks(doc_.Image());
     const int n = Tag(panel);
     marks.namur.flip(n);
@@ -262,7 +260,7 @@ void InputsPage::Paint(QLabel* panel, const QColor& colour) {
     panel->setPalette(pal);
 }
 
-void InputsPage::SelectPanelMouseMove(QLabel* panel) {
+void InputsPage::Highlight(QLabel* panel) {
     if (!doc_.NamurMode())
         return;
     if (HoveredPanel)
@@ -271,7 +269,7 @@ void InputsPage::SelectPanelMouseMove(QLabel* panel) {
     Paint(panel, HighlightColour);
 }
 
-void InputsPage::UnSelectPanelMouseMove() {
+void InputsPage::ClearHighlight() {
     if (HoveredPanel)
         Paint(HoveredPanel, palette().color(QPalette::Button));
     HoveredPanel = nullptr;
@@ -280,13 +278,13 @@ void InputsPage::UnSelectPanelMouseMove() {
 void InputsPage::FollowNamurMode() {
     const bool on = doc_.NamurMode();
     // A hidden separator must really be gone, not only collapsed.
-    for (QAction* item : {N29, N30, N32})
+    for (QAction* item : {namurSeparator, dryContactAction, namurAction})
         item->setVisible(on);
     GetInputNamur2();
-    AGBDiscrete->SetCaption(on ? DiscreteNamurCaption : DiscreteCaption);
-    hidden_->AGBoxTRIL->setTitle(on ? DiscreteNamurCaption : DiscreteCaption);
+    discreteBox->SetCaption(on ? DiscreteNamurCaption : DiscreteCaption);
+    hidden_->discreteGroup->setTitle(on ? DiscreteNamurCaption : DiscreteCaption);
     if (!on) // no panel stays highlighted once the mode is off
-        UnSelectPanelMouseMove();
+        ClearHighlight();
 }
 
 void InputsPage::Get() {
@@ -307,18 +305,18 @@ bool InputsPage::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
     auto* panel = qobject_cast<QLabel*>(watched);
-    const bool hiddenPanel = panel && panel->parentWidget() != AGBDiscrete;
+    const bool hiddenPanel = panel && panel->parentWidget() != discreteBox;
     if (type == QEvent::MouseButtonDblClick) {
         if (!panel)
             return false;
-        hiddenPanel ? PNNamurChangeDbClick(panel) : PNamurChangeDbClick2(panel);
+        hiddenPanel ? FlipHiddenNamurMark(panel) : FlipNamurMark(panel);
         return true;
     }
     if (hiddenPanel)
         return false;
     if (panel)
-        SelectPanelMouseMove(panel);
+        Highlight(panel);
     else
-        UnSelectPanelMouseMove(); // the group box or a type button
-    return panel != nullptr;      // a panel's move must not reach the box beneath
+        ClearHighlight();    // the group box or a type button
+    return panel != nullptr; // a panel's move must not reach the box beneath
 }

@@ -20,7 +20,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
-// One discrete input on the visible page; the row's widgets live in AGBDiscrete.
+// One discrete input on the visible page; the row's widgets live in discreteBox.
 struct InputRow {
     QLabel* marker;          // "N" while NAMUR mode is on and the input is a NAMUR input
     QToolButton* typeButton; // the contact symbol; a click flips the type
@@ -38,41 +38,41 @@ public:
     HiddenInputsPage* Hidden() const { return hidden_; }
 
     // The rows of the visible page.
-    void CreateInpSettings32();
-    void DeleteInpSettings();
+    void CreateInputRows();
+    void DeleteInputRows();
 
     // Contact types.
     void GetInputType();  // the hidden page, and its Modbus group by the master option
     void GetInputType2(); // the visible page
     void DefaultInputType();
-    void SBTypeContactClick(QToolButton* button);
-    void N13Click(QAction* item); // " Н.Р." or " Н.З." for every input
+    void FlipType(QToolButton* button);
+    void FillTypes(QAction* item); // " Н.Р." or " Н.З." for every input
 
     // NAMUR marks.
     void GetNamurInputs(); // the hidden page's number panels
     void GetInputNamur2(); // the visible page's markers
     // Block 10 takes its defaults only in NAMUR mode, where it travels to the panel.
     void DefaultNamurInputs();
-    void N30Click(QAction* item); // "Сухой контакт" or "NAMUR" for every discrete input
-    void PNamurChangeDbClick2(QLabel* panel);
-    void PNNamurChangeDbClick(QLabel* panel); // on the hidden page, in any mode
-    void SelectPanelMouseMove(QLabel* panel);
-    void UnSelectPanelMouseMove();
+    void FillMarks(QAction* item); // "Сухой контакт" or "NAMUR" for every discrete input
+    void FlipNamurMark(QLabel* panel);
+    void FlipHiddenNamurMark(QLabel* panel); // on the hidden page, in any mode
+    void Highlight(QLabel* panel);
+    void ClearHighlight();
     // What the NAMUR switch changes on this page: the menu, the markers, the captions.
     void FollowNamurMode();
 
     void Get() override;
     void Default() override;
 
-    BottomCaptionBox* AGBDiscrete;
-    QToolButton* SBFillInputType2;
-    QLabel* Panel6; // never shown: the number panels take its font
-    QMenu* PMFillInputType;
-    QAction* N13; // " Н.Р."
-    QAction* N21; // " Н.З."
-    QAction* N29; // separator
-    QAction* N30; // "Сухой контакт"
-    QAction* N32; // "NAMUR"
+    BottomCaptionBox* discreteBox;
+    QToolButton* typeFillButton;
+    QLabel* fontPanel; // never shown: the number panels take its font
+    QMenu* typeFillMenu;
+    QAction* normallyOpenAction;   // " Н.Р."
+    QAction* normallyClosedAction; // " Н.З."
+    QAction* namurSeparator;       // separator
+    QAction* dryContactAction;     // "Сухой контакт"
+    QAction* namurAction;          // "NAMUR"
     std::vector<InputRow> InputRows;
     QPointer<QLabel> HoveredPanel;
 

@@ -27,41 +27,41 @@ QRadioButton* Radio(const QString& text, QGroupBox* box, int left, int top) {
 
 void LineFormatControls::BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look) {
     constexpr int Left = 10, Top = 18, Row = 18;
-    AGBStopBits = RoundedGroup(look.stopBitsCaption, parent, look.stopBits, look.boldCaptions);
-    RBTwoStopBits = Radio("Два", AGBStopBits, Left, Top);
-    RBOneStopBits = look.stopBitsSideBySide ? Radio("Один", AGBStopBits, Left + 74, Top)
-                                            : Radio("Один", AGBStopBits, Left, Top + Row);
-    AGBParity = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
-    RBNoParity = Radio("Отсутствует", AGBParity, Left, Top);
-    RBEvenParity = Radio("Четный", AGBParity, Left, Top + Row);
-    RBOddParity = Radio("Нечетный", AGBParity, Left, Top + 2 * Row);
-    RBTwoStopBits->setChecked(true);
-    RBNoParity->setChecked(true);
+    stopBitsGroup = RoundedGroup(look.stopBitsCaption, parent, look.stopBits, look.boldCaptions);
+    twoStopBitsButton = Radio("Два", stopBitsGroup, Left, Top);
+    oneStopBitButton = look.stopBitsSideBySide ? Radio("Один", stopBitsGroup, Left + 74, Top)
+                                               : Radio("Один", stopBitsGroup, Left, Top + Row);
+    parityGroup = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
+    noParityButton = Radio("Отсутствует", parityGroup, Left, Top);
+    evenParityButton = Radio("Четный", parityGroup, Left, Top + Row);
+    oddParityButton = Radio("Нечетный", parityGroup, Left, Top + 2 * Row);
+    twoStopBitsButton->setChecked(true);
+    noParityButton->setChecked(true);
 }
 
 bool LineFormatControls::TwoStopBitsChosen() const {
-    return RBTwoStopBits->isChecked();
+    return twoStopBitsButton->isChecked();
 }
 
 kev::slave::Parity LineFormatControls::ParityChosen() const {
     using kev::slave::Parity;
-    return RBEvenParity->isChecked()  ? Parity::Even
-           : RBOddParity->isChecked() ? Parity::Odd
-                                      : Parity::None;
+    return evenParityButton->isChecked()  ? Parity::Even
+           : oddParityButton->isChecked() ? Parity::Odd
+                                          : Parity::None;
 }
 
 void LineFormatControls::ShowLineFormat(bool twoStopBits, kev::slave::Parity parity) {
     using kev::slave::Parity;
-    (twoStopBits ? RBTwoStopBits : RBOneStopBits)->setChecked(true);
+    (twoStopBits ? twoStopBitsButton : oneStopBitButton)->setChecked(true);
     switch (parity) {
     case Parity::None:
-        RBNoParity->setChecked(true);
+        noParityButton->setChecked(true);
         break;
     case Parity::Even:
-        RBEvenParity->setChecked(true);
+        evenParityButton->setChecked(true);
         break;
     case Parity::Odd:
-        RBOddParity->setChecked(true);
+        oddParityButton->setChecked(true);
         break;
     case Parity::Unknown:
         break;

@@ -21,13 +21,13 @@ struct LineFormatLook {
 
 class LineFormatControls {
 public:
-    QGroupBox* AGBStopBits = nullptr;
-    QRadioButton* RBTwoStopBits = nullptr;
-    QRadioButton* RBOneStopBits = nullptr;
-    QGroupBox* AGBParity = nullptr;
-    QRadioButton* RBNoParity = nullptr;
-    QRadioButton* RBEvenParity = nullptr;
-    QRadioButton* RBOddParity = nullptr;
+    QGroupBox* stopBitsGroup = nullptr;
+    QRadioButton* twoStopBitsButton = nullptr;
+    QRadioButton* oneStopBitButton = nullptr;
+    QGroupBox* parityGroup = nullptr;
+    QRadioButton* noParityButton = nullptr;
+    QRadioButton* evenParityButton = nullptr;
+    QRadioButton* oddParityButton = nullptr;
 
     // Two stop bits and no parity are chosen at first.
     void BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look);

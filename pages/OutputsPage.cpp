@@ -74,17 +74,17 @@ OutputsPage::OutputsPage(kev::Document& doc, QWidget* parent)
           else if (Touches(change, {3}) && change.kind == kev::ChangeKind::History)
               GetOutDataBase();
       }) {
-    ASGOutBase = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
-    ASGOutBase->setObjectName("ASGOutBase");
-    delegate_ = new GridDelegate(ASGOutBase);
-    ASGOutBase->setItemDelegate(delegate_);
-    gridlook::Prepare(ASGOutBase, Widths, RowHeight);
-    ASGOutBase->move(20, 20);
-    ASGOutBase->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridlook::FitToCells(ASGOutBase);
+    outputsGrid = new QTableWidget(Rows, static_cast<int>(std::size(Widths)), this);
+    outputsGrid->setObjectName("outputsGrid");
+    delegate_ = new GridDelegate(outputsGrid);
+    outputsGrid->setItemDelegate(delegate_);
+    gridlook::Prepare(outputsGrid, Widths, RowHeight);
+    outputsGrid->move(20, 20);
+    outputsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridlook::FitToCells(outputsGrid);
 
     delegate_->EditorOf = [this](int row, int column) {
-        if (!ASGOutBaseCanEditCell(row, column) || IsCheckColumn(column))
+        if (!CanEditCell(row, column) || IsCheckColumn(column))
             return GridDelegate::Editor::None;
         return column == TypeColumn ? GridDelegate::Editor::List : GridDelegate::Editor::Number;
     };
@@ -98,38 +98,38 @@ OutputsPage::OutputsPage(kev::Document& doc, QWidget* parent)
         QStringList items;
         for (OutputType type : OutputTypeListOrder)
             items << OutputTypeTexts[type];
-        ASGOutBaseComboChange(row, static_cast<int>(items.indexOf(text)));
+        ChooseOutputType(row, static_cast<int>(items.indexOf(text)));
     };
     delegate_->NumberEntered = [this](int row, int column, const QString& text) {
-        return ASGOutBaseCellValidate(row, column, text);
+        return EnterExternalInput(row, column, text);
     };
-    connect(ASGOutBase, &QTableWidget::cellClicked, this,
+    connect(outputsGrid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { OnCellClicked(row, column); });
     // A second click within the double-click time toggles again.
-    connect(ASGOutBase, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    connect(outputsGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (IsCheckColumn(column))
-            ASGOutBaseCheckBoxClick(row, column);
+            ToggleSource(row, column);
     });
 
-    SBFillOutDataBase = new QToolButton(this);
-    SBFillOutDataBase->setObjectName("SBFillOutDataBase");
-    SBFillOutDataBase->setIcon(MakeFillButtonImage());
-    SBFillOutDataBase->setGeometry(ASGOutBase->x(), ASGOutBase->geometry().bottom() + 10, 40, 25);
-    PMFillOutDataBase = new QMenu(this);
-    PMFillOutDataBase->setObjectName("PMFillOutDataBase");
+    outputsFillButton = new QToolButton(this);
+    outputsFillButton->setObjectName("outputsFillButton");
+    outputsFillButton->setIcon(MakeFillButtonImage());
+    outputsFillButton->setGeometry(outputsGrid->x(), outputsGrid->geometry().bottom() + 10, 40, 25);
+    outputsFillMenu = new QMenu(this);
+    outputsFillMenu->setObjectName("outputsFillMenu");
     const char* const items[] = {"Световая", "Звуковая", "Управление", "Управление с блок."};
     for (int tag = 0; tag < 4; ++tag) {
-        QAction* item = PMFillOutDataBase->addAction(items[tag]);
+        QAction* item = outputsFillMenu->addAction(items[tag]);
         item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, item] { N18Click(item); });
+        connect(item, &QAction::triggered, this, [this, item] { FillAllOutputs(item); });
     }
-    AttachFillMenu(SBFillOutDataBase, PMFillOutDataBase, false);
+    AttachFillMenu(outputsFillButton, outputsFillMenu, false);
 
-    InitOutDataBase();
+    BuildGrid();
 }
 
-void OutputsPage::InitOutDataBase() {
-    QTableWidget* g = ASGOutBase;
+void OutputsPage::BuildGrid() {
+    QTableWidget* g = outputsGrid;
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < g->columnCount(); ++column)
             g->setItem(row, column, new QTableWidgetItem);
@@ -163,7 +163,7 @@ void OutputsPage::InitOutDataBase() {
     }
 }
 
-bool OutputsPage::ASGOutBaseCanEditCell(int row, int column) const {
+bool OutputsPage::CanEditCell(int row, int column) const {
     if (row < HeaderRows || column == NumberColumn)
         return false;
     if (column == TypeColumn)
@@ -174,8 +174,8 @@ bool OutputsPage::ASGOutBaseCanEditCell(int row, int column) const {
 
 void OutputsPage::PaintInputColours(int row) {
     for (int column = ReceiptPanelColumn; column <= UnsetInputColumn; ++column) {
-        QTableWidgetItem* cell = ASGOutBase->item(row, column);
-        const bool locked = !ASGOutBaseCanEditCell(row, column);
+        QTableWidgetItem* cell = outputsGrid->item(row, column);
+        const bool locked = !CanEditCell(row, column);
         if (IsCheckColumn(column)) {
             cell->setData(GridDelegate::LockedRole, locked);
         } else {
@@ -187,7 +187,7 @@ void OutputsPage::PaintInputColours(int row) {
 }
 
 void OutputsPage::DropRefusal(int row, int column) {
-    QTableWidgetItem* cell = ASGOutBase->item(row, column);
+    QTableWidgetItem* cell = outputsGrid->item(row, column);
     if (!Refused(cell))
         return;
     const Output o = ReadOutputs(doc_.Image())[OutputOfRow(row) - 1];
@@ -207,23 +207,23 @@ void OutputsPage::DiscardEdit() {
 void OutputsPage::GetOutDataBase() {
     DiscardEdit();
     const Outputs outputs = ReadOutputs(doc_.Image());
-    ASGOutBase->setUpdatesEnabled(false);
+    outputsGrid->setUpdatesEnabled(false);
     for (int n = 1; n <= OutputCount; ++n) {
         const int row = n + 1;
         const Output& o = outputs[n - 1];
         for (int column :
              {ReceiptPanelColumn, ReceiptModbusColumn, UnsetPanelColumn, UnsetModbusColumn})
-            ASGOutBase->item(row, column)
+            outputsGrid->item(row, column)
                 ->setData(Qt::CheckStateRole, o.*FlagOf(column) ? Qt::Checked : Qt::Unchecked);
-        ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[o.type]);
-        ASGOutBase->item(row, ReceiptInputColumn)->setText(InputText(o.receiptInput));
-        ASGOutBase->item(row, UnsetInputColumn)->setText(InputText(o.unsetInput));
+        outputsGrid->item(row, TypeColumn)->setText(OutputTypeTexts[o.type]);
+        outputsGrid->item(row, ReceiptInputColumn)->setText(InputText(o.receiptInput));
+        outputsGrid->item(row, UnsetInputColumn)->setText(InputText(o.unsetInput));
         for (int column : {ReceiptInputColumn, UnsetInputColumn})
-            ASGOutBase->item(row, column)->setBackground(QBrush());
+            outputsGrid->item(row, column)->setBackground(QBrush());
         PaintInputColours(row);
     }
-    ASGOutBase->setUpdatesEnabled(true);
-    ASGOutBase->setEnabled(true);
+    outputsGrid->setUpdatesEnabled(true);
+    outputsGrid->setEnabled(true);
 }
 
 void OutputsPage::DefaultOutDataBase() {
@@ -234,37 +234,37 @@ void OutputsPage::RefreshOutExtInputs() {
     DiscardEdit();
     const auto named = ExternalInputsFromStructure(doc_.Image());
     for (int n = 1; n <= OutputCount; ++n) {
-        ASGOutBase->item(n + 1, ReceiptInputColumn)->setText(InputText(named[n - 1].receiptInput));
-        ASGOutBase->item(n + 1, UnsetInputColumn)->setText(InputText(named[n - 1].unsetInput));
+        outputsGrid->item(n + 1, ReceiptInputColumn)->setText(InputText(named[n - 1].receiptInput));
+        outputsGrid->item(n + 1, UnsetInputColumn)->setText(InputText(named[n - 1].unsetInput));
     }
 }
 
-void OutputsPage::ASGOutBaseComboChange(int row, int item) {
+void OutputsPage::ChooseOutputType(int row, int item) {
     if (row < HeaderRows || item < 0 || item >= static_cast<int>(OutputTypeListOrder.size()))
         return;
     Outputs outputs = ReadOutputs(doc_.Image());
     outputs[OutputOfRow(row) - 1].type = OutputTypeListOrder[item];
     EditImage(doc_, "Выходы: тип выхода " + std::to_string(OutputOfRow(row)), this,
               [&outputs](kev::ConfigImage& image) { StoreOutputs(image, outputs); });
-    ASGOutBase->item(row, TypeColumn)->setText(OutputTypeTexts[OutputTypeListOrder[item]]);
+    outputsGrid->item(row, TypeColumn)->setText(OutputTypeTexts[OutputTypeListOrder[item]]);
     PaintInputColours(row);
 }
 
-void OutputsPage::ASGOutBaseCheckBoxClick(int row, int column) {
-    if (!IsCheckColumn(column) || !ASGOutBaseCanEditCell(row, column))
+void OutputsPage::ToggleSource(int row, int column) {
+    if (!IsCheckColumn(column) || !CanEditCell(row, column))
         return;
     Outputs outputs = ReadOutputs(doc_.Image());
     bool& flag = outputs[OutputOfRow(row) - 1].*FlagOf(column);
     flag = !flag;
     EditImage(doc_, "Выходы: выход " + std::to_string(OutputOfRow(row)), this,
               [&outputs](kev::ConfigImage& image) { StoreOutputs(image, outputs); });
-    ASGOutBase->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);
+    outputsGrid->item(row, column)->setData(Qt::CheckStateRole, flag ? Qt::Checked : Qt::Unchecked);
 }
 
-bool OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& text) {
+bool OutputsPage::EnterExternalInput(int row, int column, const QString& text) {
     if (row < HeaderRows || (column != ReceiptInputColumn && column != UnsetInputColumn))
         return true;
-    QTableWidgetItem* cell = ASGOutBase->item(row, column);
+    QTableWidgetItem* cell = outputsGrid->item(row, column);
     if (text == cell->text() && !Refused(cell))
         return true; // an untouched cell stores nothing, even where the grid shows no byte
     cell->setText(text);
@@ -284,7 +284,7 @@ bool OutputsPage::ASGOutBaseCellValidate(int row, int column, const QString& tex
     return true;
 }
 
-void OutputsPage::N18Click(QAction* item) {
+void OutputsPage::FillAllOutputs(QAction* item) {
     const OutputType type = OutputTypeListOrder.at(static_cast<std::size_t>(item->data().toInt()));
     FillImage(doc_, "Выходы: заполнение",
               [type](kev::ConfigImage& image) { FillOutputs(image, type); });
@@ -292,9 +292,9 @@ void OutputsPage::N18Click(QAction* item) {
 
 void OutputsPage::OnCellClicked(int row, int column) {
     if (IsCheckColumn(column)) {
-        ASGOutBaseCheckBoxClick(row, column);
+        ToggleSource(row, column);
         return;
     }
     if (delegate_->EditorOf(row, column) != GridDelegate::Editor::None)
-        ASGOutBase->editItem(ASGOutBase->item(row, column));
+        outputsGrid->editItem(outputsGrid->item(row, column));
 }

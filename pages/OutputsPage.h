@@ -36,18 +36,18 @@ public:
 
     OutputsPage(kev::Document& doc, QWidget* parent = nullptr);
 
-    void InitOutDataBase();
+    void BuildGrid();
     void GetOutDataBase();
     void DefaultOutDataBase();
     // The "Внешн." columns from the structure's relay assignments; the image is not touched.
     void RefreshOutExtInputs();
 
-    bool ASGOutBaseCanEditCell(int row, int column) const;
-    void ASGOutBaseComboChange(int row, int item);
-    void ASGOutBaseCheckBoxClick(int row, int column);
+    bool CanEditCell(int row, int column) const;
+    void ChooseOutputType(int row, int item);
+    void ToggleSource(int row, int column);
     // A typed input number: stored when good, refused with a message when not.
-    bool ASGOutBaseCellValidate(int row, int column, const QString& text);
-    void N18Click(QAction* item);
+    bool EnterExternalInput(int row, int column, const QString& text);
+    void FillAllOutputs(QAction* item);
 
 signals:
     // A text for the status line: a refused number's message, or the version.
@@ -59,9 +59,9 @@ public:
     bool CommitEdit() override;
     void DiscardEdit() override;
 
-    QTableWidget* ASGOutBase;
-    QToolButton* SBFillOutDataBase;
-    QMenu* PMFillOutDataBase;
+    QTableWidget* outputsGrid;
+    QToolButton* outputsFillButton;
+    QMenu* outputsFillMenu;
 
 private:
     void PaintInputColours(int row);

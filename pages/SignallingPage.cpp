@@ -36,71 +36,71 @@ SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
     grey.setColor(QPalette::Window, Background);
     setPalette(grey);
 
-    PMSetDispSettings = KindMenu("PMSetDispSettings", false);
-    PMFillDispSettings = KindMenu("PMFillDispSettings", true);
-    for (QAction* item : PMSetDispSettings->actions())
-        connect(item, &QAction::triggered, this, [this, item] { PMSetDispSettingsClick(item); });
-    for (QAction* item : PMFillDispSettings->actions())
-        connect(item, &QAction::triggered, this, [this, item] { PMFillDispSettingsClick(item); });
+    windowKindMenu = KindMenu("windowKindMenu", false);
+    kindsFillMenu = KindMenu("kindsFillMenu", true);
+    for (QAction* item : windowKindMenu->actions())
+        connect(item, &QAction::triggered, this, [this, item] { ChooseWindowKind(item); });
+    for (QAction* item : kindsFillMenu->actions())
+        connect(item, &QAction::triggered, this, [this, item] { FillKinds(item); });
 
-    DISPNBook = new QStackedWidget(this);
-    DISPNBook->setObjectName("DISPNBook");
-    PageDefault = new QWidget;
-    PageWide = new QWidget;
-    DISPNBook->addWidget(PageDefault);
-    DISPNBook->addWidget(PageWide);
+    frontStack = new QStackedWidget(this);
+    frontStack->setObjectName("frontStack");
+    normalFront = new QWidget;
+    wideFront = new QWidget;
+    frontStack->addWidget(normalFront);
+    frontStack->addWidget(wideFront);
     auto tile = [this](int k, QWidget* page, int width, int perRow) {
         auto* t = new WindowTile(k, page);
         t->setGeometry(29 + width * (k % perRow), 30 + 30 * (k / perRow), width, 28);
-        connect(t, &WindowTile::LeftPressed, this, [this](WindowTile* w) { PDisplayMouseDown(w); });
+        connect(t, &WindowTile::LeftPressed, this, [this](WindowTile* w) { StepKind(w); });
         connect(t, &WindowTile::MenuWanted, this, [this](WindowTile* w, const QPoint& at) {
             MenuTile = w;
-            PMSetDispSettings->popup(at);
+            windowKindMenu->popup(at);
         });
         return t;
     };
     for (int k = 0; k < 32; ++k)
-        PDisplay[k] = tile(k, PageDefault, 60, 8);
+        normalTiles[k] = tile(k, normalFront, 60, 8);
     for (int k = 0; k < 24; ++k)
-        PWDisplay[k] = tile(k, PageWide, 120, 4);
+        wideTiles[k] = tile(k, wideFront, 120, 4);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    SBFillDispSettings = new QToolButton(Panel1);
-    SBFillDispSettings->setObjectName("SBFillDispSettings");
-    SBFillDispSettings->setIcon(MakeFillButtonImage());
-    SBFillDispSettings->setGeometry(229, 10, 40, 25);
-    QFont bold = SBFillDispSettings->font();
+    legendPanel = new QWidget(this);
+    legendPanel->setObjectName("legendPanel");
+    kindsFillButton = new QToolButton(legendPanel);
+    kindsFillButton->setObjectName("kindsFillButton");
+    kindsFillButton->setIcon(MakeFillButtonImage());
+    kindsFillButton->setGeometry(229, 10, 40, 25);
+    QFont bold = kindsFillButton->font();
     bold.setBold(true);
-    SBFillDispSettings->setFont(bold);
-    QPalette navy = SBFillDispSettings->palette();
+    kindsFillButton->setFont(bold);
+    QPalette navy = kindsFillButton->palette();
     navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    SBFillDispSettings->setPalette(navy);
-    AttachFillMenu(SBFillDispSettings, PMFillDispSettings, true);
+    kindsFillButton->setPalette(navy);
+    AttachFillMenu(kindsFillButton, kindsFillMenu, true);
 
-    AdvGroupBox1 = new QGroupBox(Panel1);
-    AdvGroupBox1->setObjectName("AdvGroupBox1");
-    AdvGroupBox1->setGeometry(30, 10, 180, 99);
-    AdvGroupBox1->setStyleSheet(
+    legend = new QGroupBox(legendPanel);
+    legend->setObjectName("legend");
+    legend->setGeometry(30, 10, 180, 99);
+    legend->setStyleSheet(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 6px; margin-top: 0px; }");
-    const SignalKind legend[] = {Indication, Warning, Emergency, Absent};
+    const SignalKind shown[] = {Indication, Warning, Emergency, Absent};
     for (int i = 0; i < 4; ++i) {
-        auto* swatch = new QLabel(AdvGroupBox1);
-        swatch->setObjectName(QString("StaticText%1").arg(5 + i));
+        auto* swatch = new QLabel(legend);
+        swatch->setObjectName(QString("swatch%1").arg(i + 1));
         swatch->setGeometry(10, 13 + 20 * i, 18, 12);
         swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         swatch->setAutoFillBackground(true);
         QPalette colour = swatch->palette();
-        colour.setColor(QPalette::Window, KindColour(legend[i]));
+        colour.setColor(QPalette::Window, KindColour(shown[i]));
         swatch->setPalette(colour);
-        auto* label = new QLabel(SignalKindTable[legend[i]].legendText, AdvGroupBox1);
-        label->setObjectName(QString("Label%1").arg(5 + i));
+        auto* label = new QLabel(SignalKindTable[shown[i]].legendText, legend);
+        label->setObjectName(QString("legendText%1").arg(i + 1));
         label->move(33, 12 + 20 * i);
         label->adjustSize();
     }
 
     SetNotebookHeight(NormalHeight);
-    DISPNBook->setCurrentWidget(PageDefault);
+    frontStack->setCurrentWidget(normalFront);
 }
 
 QMenu* SignallingPage::KindMenu(const char* name, bool fillTexts) {
@@ -133,37 +133,37 @@ void SignallingPage::ShowKind(WindowTile* tile, std::uint8_t stored) {
 }
 
 void SignallingPage::SetNotebookHeight(int height) {
-    DISPNBook->setGeometry(0, 0, width(), height);
-    Panel1->setGeometry(0, height, width(), Panel1Height);
+    frontStack->setGeometry(0, 0, width(), height);
+    legendPanel->setGeometry(0, height, width(), LegendHeight);
 }
 
 void SignallingPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    SetNotebookHeight(DISPNBook->height()); // full width, the height the front chose
+    SetNotebookHeight(frontStack->height()); // full width, the height the front chose
 }
 
 void SignallingPage::GetDispSettings() {
     const SignalKinds kinds = ReadSignalKinds(doc_.Image());
-    for (WindowTile* tile : PDisplay)
+    for (WindowTile* tile : normalTiles)
         ShowKind(tile, kinds.kind[tile->Tag()]);
-    for (WindowTile* tile : PWDisplay)
+    for (WindowTile* tile : wideTiles)
         ShowKind(tile, kinds.kind[tile->Tag()]);
     switch (FrontOf(kev::device::ReadDeviceOptions(doc_.Image()).windowCount)) {
     case Front::Normal:
-        DISPNBook->setCurrentWidget(PageDefault);
+        frontStack->setCurrentWidget(normalFront);
         SetNotebookHeight(NormalHeight);
         break;
     case Front::Wide24:
-        DISPNBook->setCurrentWidget(PageWide);
+        frontStack->setCurrentWidget(wideFront);
         SetNotebookHeight(WideHeight);
         for (int k = 16; k < 24; ++k)
-            PWDisplay[k]->show();
+            wideTiles[k]->show();
         break;
     case Front::Wide16:
-        DISPNBook->setCurrentWidget(PageWide);
+        frontStack->setCurrentWidget(wideFront);
         SetNotebookHeight(NormalHeight);
         for (int k = 16; k < 24; ++k)
-            PWDisplay[k]->hide();
+            wideTiles[k]->hide();
         break;
     case Front::Unchanged:
         break;
@@ -174,7 +174,7 @@ void SignallingPage::DefaultDispSettings() {
     FillImage(doc_, "Сигнализация", [](kev::ConfigImage& image) { DefaultSignalKinds(image); });
 }
 
-void SignallingPage::PDisplayMouseDown(WindowTile* tile) {
+void SignallingPage::StepKind(WindowTile* tile) {
     SignalKinds kinds = ReadSignalKinds(doc_.Image());
     std::uint8_t& kind = kinds.kind[tile->Tag()];
     kind = NextKindOnClick(kind);
@@ -184,7 +184,7 @@ void SignallingPage::PDisplayMouseDown(WindowTile* tile) {
     ShowKind(tile, kind);
 }
 
-void SignallingPage::PMSetDispSettingsClick(QAction* item) {
+void SignallingPage::ChooseWindowKind(QAction* item) {
     if (!MenuTile)
         return;
     SignalKinds kinds = ReadSignalKinds(doc_.Image());
@@ -195,17 +195,17 @@ void SignallingPage::PMSetDispSettingsClick(QAction* item) {
     ShowKind(MenuTile, kind);
 }
 
-void SignallingPage::PMFillDispSettingsClick(QAction* item) {
+void SignallingPage::FillKinds(QAction* item) {
     const SignalKind kind = KindMenuOrder.at(static_cast<std::size_t>(item->data().toInt()));
     FillImage(doc_, "Сигнализация: заполнение",
               [kind](kev::ConfigImage& image) { FillSignalKinds(image, kind); });
 }
 
-void SignallingPage::Button18Click() {
-    DISPNBook->setCurrentWidget(PageDefault);
+void SignallingPage::ShowNormalFront() {
+    frontStack->setCurrentWidget(normalFront);
 }
 
-void SignallingPage::Button26Click() {
-    DISPNBook->setCurrentWidget(PageWide);
+void SignallingPage::ShowWideFront() {
+    frontStack->setCurrentWidget(wideFront);
     SetNotebookHeight(215);
 }

@@ -25,19 +25,19 @@ class SignallingPage : public QWidget, public PageOperations {
 public:
     static constexpr int NormalHeight = 160;
     static constexpr int WideHeight = 218;
-    static constexpr int Panel1Height = 115;
+    static constexpr int LegendHeight = 115;
     static inline const QColor Background{242, 242, 242};
 
     SignallingPage(kev::Document& doc, QWidget* parent = nullptr);
 
     void GetDispSettings();
     void DefaultDispSettings();
-    void PDisplayMouseDown(WindowTile* tile);
+    void StepKind(WindowTile* tile);
     // The item's tag is its place in the menu.
-    void PMSetDispSettingsClick(QAction* item);
-    void PMFillDispSettingsClick(QAction* item);
-    void Button18Click(); // the normal front
-    void Button26Click(); // the wide front
+    void ChooseWindowKind(QAction* item);
+    void FillKinds(QAction* item);
+    void ShowNormalFront(); // the normal front
+    void ShowWideFront();   // the wide front
 
     void Get() override { GetDispSettings(); }
     void Default() override { DefaultDispSettings(); }
@@ -46,16 +46,16 @@ public:
     static QColor ColourOf(std::uint8_t stored);
     static QString CaptionOf(int k, std::uint8_t stored);
 
-    QStackedWidget* DISPNBook;
-    QWidget* PageDefault; // the notebook page "Default": the normal front
-    QWidget* PageWide;    // the notebook page "Wide"
-    std::array<WindowTile*, 32> PDisplay{};
-    std::array<WindowTile*, 24> PWDisplay{};
-    QWidget* Panel1;
-    QToolButton* SBFillDispSettings;
-    QGroupBox* AdvGroupBox1;
-    QMenu* PMSetDispSettings;
-    QMenu* PMFillDispSettings;
+    QStackedWidget* frontStack;
+    QWidget* normalFront; // the notebook page "Default": the normal front
+    QWidget* wideFront;   // the notebook page "Wide"
+    std::array<WindowTile*, 32> normalTiles{};
+    std::array<WindowTile*, 24> wideTiles{};
+    QWidget* legendPanel;
+    QToolButton* kindsFillButton;
+    QGroupBox* legend;
+    QMenu* windowKindMenu;
+    QMenu* kindsFillMenu;
     // The tile the window menu was opened on.
     QPointer<WindowTile> MenuTile;
 

@@ -17,42 +17,42 @@ SlavePage::SlavePage(kev::Document& doc, QWidget* parent)
           if (change.origin != this && Touches(change, {1}))
               GetMBusSettings();
       }) {
-    Label2 = new QLabel("Сетевой адрес", this);
-    Label2->move(20, 24);
-    ENetAddress = new QLineEdit("1", this);
-    ENetAddress->setObjectName("ENetAddress");
-    ENetAddress->setGeometry(120, 20, 40, 21);
-    AttachSlaveAddressHandlers(ENetAddress);
+    addressLabel = new QLabel("Сетевой адрес", this);
+    addressLabel->move(20, 24);
+    addressField = new QLineEdit("1", this);
+    addressField->setObjectName("addressField");
+    addressField->setGeometry(120, 20, 40, 21);
+    AttachSlaveAddressHandlers(addressField);
 
-    Label3 = new QLabel("Скорость", this);
-    Label3->move(20, 59);
-    CBBaudRate = new QComboBox(this);
-    CBBaudRate->setObjectName("CBBaudRate");
-    CBBaudRate->setGeometry(120, 55, 120, 21);
+    speedLabel = new QLabel("Скорость", this);
+    speedLabel->move(20, 59);
+    speedList = new QComboBox(this);
+    speedList->setObjectName("speedList");
+    speedList->setGeometry(120, 55, 120, 21);
     ShowSpeedList(SpeedListOf(SlaveSettings{}));
 
     BuildLineFormatGroups(
         this, {" Стоп-биты ", QRect(20, 95, 130, 75), QRect(170, 95, 130, 95), false, false});
     // Only the page's choices go by name: the pop-up offers the same ones.
-    RBTwoStopBits->setObjectName("RBTwoStopBits");
-    RBOneStopBits->setObjectName("RBOneStopBits");
-    RBNoParity->setObjectName("RBNoParity");
-    RBEvenParity->setObjectName("RBEvenParity");
-    RBOddParity->setObjectName("RBOddParity");
+    twoStopBitsButton->setObjectName("twoStopBitsButton");
+    oneStopBitButton->setObjectName("oneStopBitButton");
+    noParityButton->setObjectName("noParityButton");
+    evenParityButton->setObjectName("evenParityButton");
+    oddParityButton->setObjectName("oddParityButton");
 }
 
 void SlavePage::GetMBusSettings() {
     const SlaveSettings s = ReadSlaveSettings(doc_.Image());
     // Filled without a blocker: the address field's change handler corrects a 0.
-    ENetAddress->setText(QString::number(s.address));
+    addressField->setText(QString::number(s.address));
     ShowSpeedList(SpeedListOf(s));
     ShowLineFormat(s.twoStopBits, s.parity); // an unknown parity keeps the choice
 }
 
 void SlavePage::SetMBusSettings() {
     SlaveSettings s;
-    s.address = static_cast<std::uint8_t>(SlaveAddressOf(ENetAddress) & 0xFF);
-    s.speedItem = SpeedItemOf(CBBaudRate->currentIndex());
+    s.address = static_cast<std::uint8_t>(SlaveAddressOf(addressField) & 0xFF);
+    s.speedItem = SpeedItemOf(speedList->currentIndex());
     s.twoStopBits = TwoStopBitsChosen();
     s.parity = ParityChosen();
     EditImage(doc_, "ModBus: параметры", this,
@@ -60,11 +60,11 @@ void SlavePage::SetMBusSettings() {
 }
 
 void SlavePage::ShowSpeedList(const SpeedList& list) {
-    const QSignalBlocker quiet(CBBaudRate);
-    CBBaudRate->clear();
+    const QSignalBlocker quiet(speedList);
+    speedList->clear();
     for (const std::string& item : list.items)
-        CBBaudRate->addItem(QString::fromStdString(item));
-    CBBaudRate->setCurrentIndex(list.selected);
+        speedList->addItem(QString::fromStdString(item));
+    speedList->setCurrentIndex(list.selected);
 }
 
 void SlavePage::DefaultMBSettings() {

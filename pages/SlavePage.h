@@ -26,10 +26,10 @@ public:
     void Set() override { SetMBusSettings(); }
     void Default() override { DefaultMBSettings(); }
 
-    QLabel* Label2;
-    QLineEdit* ENetAddress;
-    QLabel* Label3;
-    QComboBox* CBBaudRate;
+    QLabel* addressLabel;
+    QLineEdit* addressField;
+    QLabel* speedLabel;
+    QComboBox* speedList;
 
 private:
     // A stored code the speeds lack is shown as "код N" and stored as it is.

@@ -33,30 +33,30 @@ StructurePage::StructurePage(kev::Document& doc, QWidget* parent)
           if (change.origin != this && Touches(change, {3, 6}))
               GetCrossBar();
       }) {
-    ASGCrossBarHeader = new QTableWidget(1, static_cast<int>(std::size(Widths)), this);
-    ASGCrossBarHeader->setObjectName("ASGCrossBarHeader");
-    gridlook::Prepare(ASGCrossBarHeader, Widths, RowHeight);
-    ASGCrossBarHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    structureHeader = new QTableWidget(1, static_cast<int>(std::size(Widths)), this);
+    structureHeader->setObjectName("structureHeader");
+    gridlook::Prepare(structureHeader, Widths, RowHeight);
+    structureHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    ASGCrossBar = new QTableWidget(InputCount, static_cast<int>(std::size(Widths)), this);
-    ASGCrossBar->setObjectName("ASGCrossBar");
-    gridlook::Prepare(ASGCrossBar, Widths, RowHeight);
-    ASGCrossBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ASGCrossBar->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ASGCrossBar->viewport()->installEventFilter(this); // the wheel does not scroll
-    delegate_ = new GridDelegate(ASGCrossBar);
-    ASGCrossBar->setItemDelegate(delegate_);
-    ASGCrossBarHeader->setItemDelegate(new GridDelegate(ASGCrossBarHeader));
+    structureGrid = new QTableWidget(InputCount, static_cast<int>(std::size(Widths)), this);
+    structureGrid->setObjectName("structureGrid");
+    gridlook::Prepare(structureGrid, Widths, RowHeight);
+    structureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    structureGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    structureGrid->viewport()->installEventFilter(this); // the wheel does not scroll
+    delegate_ = new GridDelegate(structureGrid);
+    structureGrid->setItemDelegate(delegate_);
+    structureHeader->setItemDelegate(new GridDelegate(structureHeader));
 
-    gridlook::FitWidth(ASGCrossBar, VisibleRows * RowHeight + 2 * ASGCrossBar->frameWidth());
+    gridlook::FitWidth(structureGrid, VisibleRows * RowHeight + 2 * structureGrid->frameWidth());
     // The header grid is as wide as the data grid, its scroll bar's place included.
-    ASGCrossBarHeader->setFixedSize(ASGCrossBar->width(),
-                                    RowHeight + 2 * ASGCrossBarHeader->frameWidth());
-    ASGCrossBarHeader->move(20, 20);
-    ASGCrossBar->move(20, ASGCrossBarHeader->geometry().bottom());
+    structureHeader->setFixedSize(structureGrid->width(),
+                                  RowHeight + 2 * structureHeader->frameWidth());
+    structureHeader->move(20, 20);
+    structureGrid->move(20, structureHeader->geometry().bottom());
 
     delegate_->EditorOf = [this](int gridRow, int column) {
-        if (!ASGCrossBarCanEditCell(gridRow + 1, column))
+        if (!CanEditCell(gridRow + 1, column))
             return GridDelegate::Editor::None;
         return column == KindColumn ? GridDelegate::Editor::List : GridDelegate::Editor::Number;
     };
@@ -67,55 +67,56 @@ StructurePage::StructurePage(kev::Document& doc, QWidget* parent)
         return items;
     };
     delegate_->ListPicked = [this](int gridRow, int, const QString& caption) {
-        ASGCrossBarComboChange(gridRow + 1, caption);
+        ChooseKind(gridRow + 1, caption);
     };
     delegate_->NumberEntered = [this](int gridRow, int column, const QString& text) {
         if (column != NumberColumn)
             return true;
         Cell(gridRow + 1, NumberColumn)->setText(text);
-        return ASGCrossBarCellValidate(gridRow + 1);
+        return EnterNumber(gridRow + 1);
     };
     delegate_->TabbedFrom = [this](int gridRow, int, bool backwards) {
         EditNumberAfter(gridRow + 1, backwards);
     };
-    connect(ASGCrossBar, &QTableWidget::cellClicked, this, [this](int gridRow, int column) {
+    connect(structureGrid, &QTableWidget::cellClicked, this, [this](int gridRow, int column) {
         const int row = gridRow + 1;
         if (column >= FirstRelayColumn && column <= LastRelayColumn)
-            ASGCrossBarClickCell(row, column);
-        else if (ASGCrossBarCanEditCell(row, column))
-            ASGCrossBar->editItem(Cell(row, column));
+            ToggleRelayCell(row, column);
+        else if (CanEditCell(row, column))
+            structureGrid->editItem(Cell(row, column));
     });
     // A second click within the double-click time flips the relay back.
-    connect(ASGCrossBar, &QTableWidget::cellDoubleClicked, this, [this](int gridRow, int column) {
+    connect(structureGrid, &QTableWidget::cellDoubleClicked, this, [this](int gridRow, int column) {
         if (column >= FirstRelayColumn && column <= LastRelayColumn)
-            ASGCrossBarClickCell(gridRow + 1, column);
+            ToggleRelayCell(gridRow + 1, column);
     });
     // The turned captions follow the rows in view, so the whole view repaints.
-    connect(ASGCrossBar->verticalScrollBar(), &QScrollBar::valueChanged, ASGCrossBar,
-            [this] { ASGCrossBar->viewport()->update(); });
+    connect(structureGrid->verticalScrollBar(), &QScrollBar::valueChanged, structureGrid,
+            [this] { structureGrid->viewport()->update(); });
 
-    SBFillCrossBar = new QToolButton(this);
-    SBFillCrossBar->setObjectName("SBFillCrossBar");
-    SBFillCrossBar->setIcon(MakeFillButtonImage());
-    SBFillCrossBar->setGeometry(ASGCrossBar->geometry().right() + 11, 20, 40, 25);
-    PMFillCrossBar = new QMenu(this);
-    PMFillCrossBar->setObjectName("PMFillCrossBar");
-    connect(PMFillCrossBar->addAction("С модулей ТРИЛ-7"), &QAction::triggered, this,
-            [this] { N71Click(); });
-    connect(PMFillCrossBar->addAction("С ModBus"), &QAction::triggered, this,
-            [this] { ModBus2Click(); });
-    connect(PMFillCrossBar->addAction("Пусто"), &QAction::triggered, this, [this] { N19Click(); });
-    AttachFillMenu(SBFillCrossBar, PMFillCrossBar, false);
+    structureFillButton = new QToolButton(this);
+    structureFillButton->setObjectName("structureFillButton");
+    structureFillButton->setIcon(MakeFillButtonImage());
+    structureFillButton->setGeometry(structureGrid->geometry().right() + 11, 20, 40, 25);
+    structureFillMenu = new QMenu(this);
+    structureFillMenu->setObjectName("structureFillMenu");
+    connect(structureFillMenu->addAction("С модулей ТРИЛ-7"), &QAction::triggered, this,
+            [this] { FillFromDiscrete(); });
+    connect(structureFillMenu->addAction("С ModBus"), &QAction::triggered, this,
+            [this] { FillFromModbus(); });
+    connect(structureFillMenu->addAction("Пусто"), &QAction::triggered, this,
+            [this] { FillEmptyStructure(); });
+    AttachFillMenu(structureFillButton, structureFillMenu, false);
 
-    InitCrossBar();
+    BuildGrid();
 }
 
 QTableWidgetItem* StructurePage::Cell(int row, int column) const {
-    return ASGCrossBar->item(row - 1, column);
+    return structureGrid->item(row - 1, column);
 }
 
-void StructurePage::InitCrossBar() {
-    QTableWidget* h = ASGCrossBarHeader;
+void StructurePage::BuildGrid() {
+    QTableWidget* h = structureHeader;
     for (int column = 0; column < h->columnCount(); ++column) {
         h->setItem(0, column, new QTableWidgetItem);
         gridlook::MakeFixed(h->item(0, column), Qt::AlignCenter);
@@ -127,7 +128,7 @@ void StructurePage::InitCrossBar() {
     h->item(0, KindColumn)->setText("Назначение");
     h->item(0, NumberColumn)->setText("№");
 
-    QTableWidget* g = ASGCrossBar;
+    QTableWidget* g = structureGrid;
     for (int row = 1; row <= InputCount; ++row) {
         for (int column = 0; column < g->columnCount(); ++column) {
             auto* cell = new QTableWidgetItem;
@@ -156,7 +157,7 @@ void StructurePage::InitCrossBar() {
     }
 }
 
-void StructurePage::PaintCrossBarRelays(int index) {
+void StructurePage::PaintRelays(int index) {
     const int row = index + 1;
     const InputRoute route = ReadStructure(doc_.Image())[index];
     for (int relay = 1; relay <= RelayCount; ++relay) {
@@ -167,7 +168,7 @@ void StructurePage::PaintCrossBarRelays(int index) {
     }
 }
 
-void StructurePage::GetCrossBarRow(int index) {
+void StructurePage::GetRow(int index) {
     const int row = index + 1;
     const InputRoute route = ReadStructure(doc_.Image())[index];
     Cell(row, KindColumn)->setText(AssignKindTable[route.kind].caption);
@@ -179,12 +180,12 @@ void StructurePage::GetCrossBarRow(int index) {
 
 void StructurePage::GetCrossBar() {
     DiscardEdit();
-    ASGCrossBar->setUpdatesEnabled(false);
+    structureGrid->setUpdatesEnabled(false);
     for (int index = 0; index < InputCount; ++index) {
-        PaintCrossBarRelays(index);
-        GetCrossBarRow(index);
+        PaintRelays(index);
+        GetRow(index);
     }
-    ASGCrossBar->setUpdatesEnabled(true);
+    structureGrid->setUpdatesEnabled(true);
     ShowStatus(kev::VersionText);
 }
 
@@ -192,7 +193,7 @@ void StructurePage::DefaultCrossBar() {
     FillImage(doc_, "Структура", [](kev::ConfigImage& image) { DefaultStructure(image); });
 }
 
-bool StructurePage::CheckCrossBarNumber(int row, int kind) {
+bool StructurePage::CheckNumber(int row, int kind) {
     const int n = kev::LeadingInteger(Cell(row, NumberColumn)->text().toStdString());
     const NumberRange range = RangeOf(kind);
     QTableWidgetItem* number = Cell(row, NumberColumn);
@@ -206,22 +207,22 @@ bool StructurePage::CheckCrossBarNumber(int row, int kind) {
     return true;
 }
 
-void StructurePage::StoreCrossBarCode(int row, int kind) {
+void StructurePage::StoreCode(int row, int kind) {
     const int n = kev::LeadingInteger(Cell(row, NumberColumn)->text().toStdString());
     EditImage(doc_, "Структура: вход " + std::to_string(row), this,
               [&](kev::ConfigImage& image) { SetAssignment(image, row, kind, n); });
 }
 
-void StructurePage::ASGCrossBarClickCell(int row, int column) {
+void StructurePage::ToggleRelayCell(int row, int column) {
     if (row < 1 || row > InputCount || column < FirstRelayColumn || column > LastRelayColumn)
         return;
     EditImage(doc_,
               "Структура: вход " + std::to_string(row) + ", реле " + std::to_string(column - 1),
               this, [&](kev::ConfigImage& image) { ToggleRelay(image, row, column - 1); });
-    PaintCrossBarRelays(row - 1);
+    PaintRelays(row - 1);
 }
 
-bool StructurePage::ASGCrossBarCanEditCell(int row, int column) const {
+bool StructurePage::CanEditCell(int row, int column) const {
     if (row < 1 || row > InputCount)
         return false;
     if (column == KindColumn)
@@ -230,7 +231,7 @@ bool StructurePage::ASGCrossBarCanEditCell(int row, int column) const {
            Cell(row, KindColumn)->text() != AssignKindTable[NoAssign].caption;
 }
 
-void StructurePage::ASGCrossBarComboChange(int row, const QString& caption) {
+void StructurePage::ChooseKind(int row, const QString& caption) {
     const int kind = KindOfCaption(caption.toStdString());
     Cell(row, KindColumn)->setText(caption);
     QTableWidgetItem* number = Cell(row, NumberColumn);
@@ -241,15 +242,15 @@ void StructurePage::ASGCrossBarComboChange(int row, const QString& caption) {
     } else {
         number->setForeground(QColor(Qt::black));
     }
-    if (CheckCrossBarNumber(row, kind))
-        StoreCrossBarCode(row, kind);
+    if (CheckNumber(row, kind))
+        StoreCode(row, kind);
 }
 
-bool StructurePage::ASGCrossBarCellValidate(int row) {
+bool StructurePage::EnterNumber(int row) {
     const int kind = KindOfCaption(Cell(row, KindColumn)->text().toStdString());
-    if (!CheckCrossBarNumber(row, kind))
+    if (!CheckNumber(row, kind))
         return false;
-    StoreCrossBarCode(row, kind);
+    StoreCode(row, kind);
     return true;
 }
 
@@ -264,23 +265,23 @@ void StructurePage::DiscardEdit() {
 void StructurePage::EditNumberAfter(int row, bool backwards) {
     const int step = backwards ? -1 : 1;
     for (int next = row + step; next >= 1 && next <= InputCount; next += step) {
-        if (ASGCrossBarCanEditCell(next, NumberColumn)) {
-            ASGCrossBar->scrollToItem(Cell(next, NumberColumn));
-            ASGCrossBar->editItem(Cell(next, NumberColumn));
+        if (CanEditCell(next, NumberColumn)) {
+            structureGrid->scrollToItem(Cell(next, NumberColumn));
+            structureGrid->editItem(Cell(next, NumberColumn));
             return;
         }
     }
 }
 
-void StructurePage::N71Click() {
+void StructurePage::FillFromDiscrete() {
     FillImage(doc_, "Структура: заполнение", FillFromDiscreteInputs);
 }
 
-void StructurePage::ModBus2Click() {
+void StructurePage::FillFromModbus() {
     FillImage(doc_, "Структура: заполнение", FillFromModbusInputs);
 }
 
-void StructurePage::N19Click() {
+void StructurePage::FillEmptyStructure() {
     FillImage(doc_, "Структура: заполнение", FillEmpty);
     // The discrete rows get their own numbers, greyed, ready for a window to be picked.
     for (int row = 1; row <= kev::inputs::DiscreteInputCount; ++row) {
@@ -290,7 +291,7 @@ void StructurePage::N19Click() {
 }
 
 bool StructurePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ASGCrossBar->viewport() && event->type() == QEvent::Wheel)
+    if (watched == structureGrid->viewport() && event->type() == QEvent::Wheel)
         return true;
     return QWidget::eventFilter(watched, event);
 }

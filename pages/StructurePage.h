@@ -35,30 +35,30 @@ public:
     StructurePage(kev::Document& doc, QWidget* parent = nullptr);
 
     // The handlers take the input row 1..64, as the grid numbers its inputs.
-    void InitCrossBar();
+    void BuildGrid();
     void GetCrossBar();
     void DefaultCrossBar();
-    void PaintCrossBarRelays(int index);
-    void GetCrossBarRow(int index);
-    bool CheckCrossBarNumber(int row, int kind);
-    void StoreCrossBarCode(int row, int kind);
-    void ASGCrossBarClickCell(int row, int column);
-    bool ASGCrossBarCanEditCell(int row, int column) const;
-    void ASGCrossBarComboChange(int row, const QString& caption);
-    bool ASGCrossBarCellValidate(int row);
-    void N71Click();     // "С модулей ТРИЛ-7"
-    void ModBus2Click(); // "С ModBus"
-    void N19Click();     // "Пусто"
+    void PaintRelays(int index);
+    void GetRow(int index);
+    bool CheckNumber(int row, int kind);
+    void StoreCode(int row, int kind);
+    void ToggleRelayCell(int row, int column);
+    bool CanEditCell(int row, int column) const;
+    void ChooseKind(int row, const QString& caption);
+    bool EnterNumber(int row);
+    void FillFromDiscrete();   // "С модулей ТРИЛ-7"
+    void FillFromModbus();     // "С ModBus"
+    void FillEmptyStructure(); // "Пусто"
 
     void Get() override { GetCrossBar(); }
     void Default() override { DefaultCrossBar(); }
     bool CommitEdit() override;
     void DiscardEdit() override;
 
-    QTableWidget* ASGCrossBarHeader; // stays on top while the inputs scroll
-    QTableWidget* ASGCrossBar;       // input i in grid row i - 1
-    QToolButton* SBFillCrossBar;
-    QMenu* PMFillCrossBar;
+    QTableWidget* structureHeader; // stays on top while the inputs scroll
+    QTableWidget* structureGrid;   // input i in grid row i - 1
+    QToolButton* structureFillButton;
+    QMenu* structureFillMenu;
 
     // The cell of an input row (1..64).
     class QTableWidgetItem* Cell(int row, int column) const;

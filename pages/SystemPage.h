@@ -1,7 +1,7 @@
 #pragma once
 // "SYSTEM": the service page, shown only when a panel reports an undefined board.
 // The user picks the board variant there and activates it. The NAMUR block
-// controls and L4 exist but are never shown.
+// controls and linkStatus exist but are never shown.
 
 #include <QWidget>
 
@@ -15,10 +15,10 @@ class SystemPage : public QWidget {
 public:
     explicit SystemPage(QWidget* parent = nullptr);
 
-    QComboBox* CBPCBVariant;
-    QPushButton* Button2; // "Активировать"
-    QLineEdit* ENamurInputs;
-    QPushButton* BReadNamur;
-    QPushButton* BWriteNamur;
-    QLabel* L4; // the link's status texts; never shown
+    QComboBox* boardVariantList;
+    QPushButton* activateButton; // "Активировать"
+    QLineEdit* namurMarksField;
+    QPushButton* readNamurButton;
+    QPushButton* writeNamurButton;
+    QLabel* linkStatus; // the link's status texts; never shown
 };

@@ -1,7 +1,7 @@
 // The connection pop-up: its controls, how it opens and closes, what it connects to.
 
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
+#include "app/ConnectionPopup.h"
+#include "app/MainWindow.h"
 #include "base/UserError.h"
 #include "link/PortAnnouncements.h"
 #include "pages/SystemPage.h"
@@ -38,17 +38,18 @@ struct ConnectionPopupTest : ::testing::Test {
     ConnectionPopupTest() { ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1); }
     ~ConnectionPopupTest() override { ::unsetenv("KEV_SIM_DIR"); }
 
-    std::unique_ptr<TFMain> MakeWindow() {
-        auto w = std::make_unique<TFMain>(doc, dialogs, link);
+    std::unique_ptr<MainWindow> MakeWindow() {
+        auto w = std::make_unique<MainWindow>(doc, dialogs, link);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
     }
-    void Open(TFMain& w) {
-        QTest::mouseClick(w.SBMBusParameters, Qt::LeftButton);
-        ASSERT_TRUE(w.FMBParam->isVisible());
+    void Open(MainWindow& w) {
+        QTest::mouseClick(w.linkButton, Qt::LeftButton);
+        ASSERT_TRUE(w.connectionPopup->isVisible());
         // Not qWaitForWindowActive: a tool window may count as active with its parent.
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.FMBParam; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.connectionPopup; }));
     }
 
     TempDir announcements;
@@ -62,23 +63,23 @@ struct ConnectionPopupTest : ::testing::Test {
 
 TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
+    ConnectionPopup& p = *w->connectionPopup;
     EXPECT_EQ(p.size(), QSize(175, 226));
-    EXPECT_EQ(p.Label1->text(), "COM-порт");
-    EXPECT_EQ(p.Label2->text(), "Скорость");
-    EXPECT_TRUE(p.Label1->font().bold());
-    EXPECT_EQ(p.AGBStopBits->title(), " Стоп-биты");
-    EXPECT_EQ(p.AGBParity->title(), " Паритет ");
-    EXPECT_EQ(Items(p.CBBaudRate),
+    EXPECT_EQ(p.portLabel->text(), "COM-порт");
+    EXPECT_EQ(p.speedLabel->text(), "Скорость");
+    EXPECT_TRUE(p.portLabel->font().bold());
+    EXPECT_EQ(p.stopBitsGroup->title(), " Стоп-биты");
+    EXPECT_EQ(p.parityGroup->title(), " Паритет ");
+    EXPECT_EQ(Items(p.speedList),
               (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
                            "38400   бод", "57600   бод", "115200 бод"}));
-    EXPECT_EQ(p.CBBaudRate->currentIndex(), 0);
-    EXPECT_TRUE(p.CBCOMPort->isEditable()) << "a device path can be typed";
-    for (auto [radio, text, checked] : {std::tuple{p.RBTwoStopBits, "Два", true},
-                                        {p.RBOneStopBits, "Один", false},
-                                        {p.RBNoParity, "Отсутствует", true},
-                                        {p.RBEvenParity, "Четный", false},
-                                        {p.RBOddParity, "Нечетный", false}}) {
+    EXPECT_EQ(p.speedList->currentIndex(), 0);
+    EXPECT_TRUE(p.portList->isEditable()) << "a device path can be typed";
+    for (auto [radio, text, checked] : {std::tuple{p.twoStopBitsButton, "Два", true},
+                                        {p.oneStopBitButton, "Один", false},
+                                        {p.noParityButton, "Отсутствует", true},
+                                        {p.evenParityButton, "Четный", false},
+                                        {p.oddParityButton, "Нечетный", false}}) {
         EXPECT_EQ(radio->text(), text);
         EXPECT_EQ(radio->isChecked(), checked) << text;
     }
@@ -91,17 +92,17 @@ TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
 
 TEST_F(ConnectionPopupTest, ChoicesMapToTheLineSettings) {
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
+    ConnectionPopup& p = *w->connectionPopup;
     const int bauds[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
     for (int i = 0; i < 7; ++i) {
-        p.CBBaudRate->setCurrentIndex(i);
+        p.speedList->setCurrentIndex(i);
         EXPECT_EQ(p.Settings().baudRate, bauds[i]);
     }
-    p.RBOneStopBits->setChecked(true);
+    p.oneStopBitButton->setChecked(true);
     EXPECT_EQ(p.Settings().stopBits, OneStopBit);
-    p.RBOddParity->setChecked(true);
+    p.oddParityButton->setChecked(true);
     EXPECT_EQ(p.Settings().parity, OddParity);
-    p.RBEvenParity->setChecked(true);
+    p.evenParityButton->setChecked(true);
     EXPECT_EQ(p.Settings().parity, EvenParity);
 }
 
@@ -112,19 +113,19 @@ TEST_F(ConnectionPopupTest, RunningSimulatorsAreListedFirstComeSorted) {
     AnnouncePort(first.server.PortName());
     const auto w = MakeWindow();
     QStringList ports;
-    for (int i = 0; i < w->FMBParam->CBCOMPort->count(); ++i)
-        ports << w->FMBParam->CBCOMPort->itemData(i).toString();
+    for (int i = 0; i < w->connectionPopup->portList->count(); ++i)
+        ports << w->connectionPopup->portList->itemData(i).toString();
     EXPECT_TRUE(ports.contains(QString::fromStdString(first.server.PortName())));
     EXPECT_TRUE(ports.contains(QString::fromStdString(second.server.PortName())));
     // A simulator says what it is beside its name.
-    const QStringList texts = Items(w->FMBParam->CBCOMPort);
+    const QStringList texts = Items(w->connectionPopup->portList);
     EXPECT_TRUE(texts.contains(QString::fromStdString(first.server.PortName()) + "  —  симулятор"))
         << texts.join(" | ").toStdString();
     QStringList sorted = ports;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
     EXPECT_EQ(ports, sorted);
-    EXPECT_EQ(w->FMBParam->CBCOMPort->currentIndex(), 0);
+    EXPECT_EQ(w->connectionPopup->portList->currentIndex(), 0);
 }
 
 // Guards against a port list frozen at start: a simulator started later is listed
@@ -133,13 +134,13 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
     SimulatedPanel first, later;
     AnnouncePort(first.server.PortName());
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
+    ConnectionPopup& p = *w->connectionPopup;
     const QString laterPort = QString::fromStdString(later.server.PortName());
-    EXPECT_EQ(p.CBCOMPort->findData(laterPort), -1);
+    EXPECT_EQ(p.portList->findData(laterPort), -1);
     ASSERT_TRUE(p.SelectPort(first.server.PortName()));
     AnnouncePort(later.server.PortName());
     Open(*w);
-    EXPECT_GE(p.CBCOMPort->findData(laterPort), 0);
+    EXPECT_GE(p.portList->findData(laterPort), 0);
     EXPECT_EQ(p.PortName(), first.server.PortName()) << "the choice survives the refresh";
     p.close();
 
@@ -149,7 +150,7 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
         {laterPort + "  —  симулятор", later.server.PortName()},
     };
     for (const auto& [text, port] : typed) {
-        p.CBCOMPort->setEditText(text);
+        p.portList->setEditText(text);
         EXPECT_EQ(p.PortName(), port) << text.toStdString();
         Open(*w);
         EXPECT_EQ(p.PortName(), port) << "kept when the list is refreshed";
@@ -159,21 +160,20 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
 
 TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
+    ConnectionPopup& p = *w->connectionPopup;
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         Open(*w);
-        EXPECT_EQ(p.pos(),
-                  w->SBMBusParameters->mapToGlobal(QPoint(0, w->SBMBusParameters->height() - 1)));
-        EXPECT_FALSE(w->SBMBusParameters->autoRaise()) << "drawn raised while open";
-        EXPECT_EQ(QApplication::focusWidget(), p.CBCOMPort);
-        p.CBBaudRate->setCurrentIndex(4);
-        p.RBOddParity->setChecked(true);
+        EXPECT_EQ(p.pos(), w->linkButton->mapToGlobal(QPoint(0, w->linkButton->height() - 1)));
+        EXPECT_FALSE(w->linkButton->autoRaise()) << "drawn raised while open";
+        EXPECT_EQ(QApplication::focusWidget(), p.portList);
+        p.speedList->setCurrentIndex(4);
+        p.oddParityButton->setChecked(true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         EXPECT_FALSE(p.isVisible());
-        EXPECT_TRUE(w->SBMBusParameters->autoRaise());
-        EXPECT_EQ(p.CBBaudRate->currentIndex(), 4) << "no cancel";
-        EXPECT_TRUE(p.RBOddParity->isChecked());
+        EXPECT_TRUE(w->linkButton->autoRaise());
+        EXPECT_EQ(p.speedList->currentIndex(), 4) << "no cancel";
+        EXPECT_TRUE(p.oddParityButton->isChecked());
     }
 }
 
@@ -183,33 +183,33 @@ TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
 TEST_F(ConnectionPopupTest, LosingActivationClosesIt) {
     const auto w = MakeWindow();
     Open(*w);
-    w->FMBParam->RBOneStopBits->setChecked(true);
+    w->connectionPopup->oneStopBitButton->setChecked(true);
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->FMBParam->isVisible(); }));
-    EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked());
-    EXPECT_TRUE(w->SBMBusParameters->autoRaise());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->connectionPopup->isVisible(); }));
+    EXPECT_TRUE(w->connectionPopup->oneStopBitButton->isChecked());
+    EXPECT_TRUE(w->linkButton->autoRaise());
 
     for (bool activationFirst : {false, true}) {
         SCOPED_TRACE(activationFirst);
         Open(*w);
-        QToolButton* button = w->SBMBusParameters;
+        QToolButton* button = w->linkButton;
         if (activationFirst) { // as a window system does when the pointer presses the button
             QCursor::setPos(button->mapToGlobal(button->rect().center()));
             w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->FMBParam->isVisible(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->connectionPopup->isVisible(); }));
         }
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_FALSE(w->FMBParam->isVisible()) << "the button toggles it";
+        EXPECT_FALSE(w->connectionPopup->isVisible()) << "the button toggles it";
         QCursor::setPos(0, 0);
     }
 
-    w->NLink->trigger();
-    EXPECT_TRUE(w->FMBParam->isVisible());
-    EXPECT_TRUE(w->FMBParam->RBOneStopBits->isChecked()) << "shown again as left";
-    w->FMBParam->close();
+    w->linkAction->trigger();
+    EXPECT_TRUE(w->connectionPopup->isVisible());
+    EXPECT_TRUE(w->connectionPopup->oneStopBitButton->isChecked()) << "shown again as left";
+    w->connectionPopup->close();
 }
 
-// Connect takes the chosen port and the toolbar's address; the link reports to L4.
+// Connect takes the chosen port and the toolbar's address; the link reports to linkStatus.
 TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     sim::PanelState state;
     state.family = 1;
@@ -217,20 +217,20 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     SimulatedPanel panel(state);
     AnnouncePort(panel.server.PortName());
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
+    ConnectionPopup& p = *w->connectionPopup;
     ASSERT_TRUE(p.SelectPort(panel.server.PortName()));
-    p.CBBaudRate->setCurrentIndex(6);
-    w->EDeviceAddr->setText("12");
+    p.speedList->setCurrentIndex(6);
+    w->deviceAddressField->setText("12");
     EXPECT_EQ(p.Connect(true), 1);
     EXPECT_TRUE(link.IsOpen());
-    EXPECT_EQ(w->AdvOfficePage1->L4->text(), "10") << "bytes of the device information";
+    EXPECT_EQ(w->systemPage->linkStatus->text(), "10") << "bytes of the device information";
     EXPECT_TRUE(p.Disconnect());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_TRUE(p.Disconnect()) << "harmless when closed";
 
-    w->EDeviceAddr->setText("13");
+    w->deviceAddressField->setText("13");
     EXPECT_THROW(p.Connect(true), UserError);
-    EXPECT_EQ(w->AdvOfficePage1->L4->text(), "Сбой приема");
+    EXPECT_EQ(w->systemPage->linkStatus->text(), "Сбой приема");
     p.Disconnect();
 }
 
@@ -241,8 +241,8 @@ TEST_F(ConnectionPopupTest, KeysInAnOpenListCloseOnlyTheList) {
     AnnouncePort(one.server.PortName());
     AnnouncePort(two.server.PortName());
     const auto w = MakeWindow();
-    TFMBParam& p = *w->FMBParam;
-    for (QComboBox* box : {p.CBCOMPort, p.CBBaudRate}) {
+    ConnectionPopup& p = *w->connectionPopup;
+    for (QComboBox* box : {p.portList, p.speedList}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             SCOPED_TRACE(box->objectName().toStdString() + " " + std::to_string(key));
             Open(*w);

@@ -1,8 +1,8 @@
 // The window's device commands end to end against the simulated panel.
 
+#include "app/ConnectionPopup.h"
+#include "app/MainWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
 #include "config/Product.h"
 #include "link/PortAnnouncements.h"
 #include "pages/DevicePage.h"
@@ -60,11 +60,11 @@ struct DeviceCommandsTest : ::testing::Test {
     void Start(PanelState state = Panel(), FaultPlan plan = {}) {
         panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
         AnnouncePort(panel->server.PortName());
-        window = std::make_unique<TFMain>(doc, dialogs, link);
-        window->FMBParam->SelectPort(panel->server.PortName());
-        ASSERT_EQ(window->FMBParam->PortName(), panel->server.PortName());
+        window = std::make_unique<MainWindow>(doc, dialogs, link);
+        window->connectionPopup->SelectPort(panel->server.PortName());
+        ASSERT_EQ(window->connectionPopup->PortName(), panel->server.PortName());
     }
-    QString L4() const { return window->AdvOfficePage1->L4->text(); }
+    QString linkStatus() const { return window->systemPage->linkStatus->text(); }
     QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
     TempDir announcements;
     Workspace ws;
@@ -73,7 +73,7 @@ struct DeviceCommandsTest : ::testing::Test {
     // Fault tests need not wait out whole seconds; the program keeps 1000 ms.
     TModbus link{{}, std::chrono::milliseconds(200)};
     std::unique_ptr<SimulatedPanel> panel;
-    std::unique_ptr<TFMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace
@@ -87,10 +87,10 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         state.image[141] = 0x3D; // output 1 a control output
         Start(state);
         if (namur)
-            window->CBNamurMode->click();
+            window->namurSwitch->click();
         ws.FileNameKnown = true;
         const ConfigImage before = ws.image;
-        window->ReadDataFromDevice(window->SBReadConfig);
+        window->ReadDataFromDevice(window->readButton);
 
         EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
         std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
@@ -98,7 +98,7 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
             expected.push_back(10);
         EXPECT_EQ(panel->BlockRequests(1), expected);
         EXPECT_EQ(ws.DeviceFamily, namur ? 1 : 0);
-        EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "42") << "the pages show the panel";
+        EXPECT_EQ(window->slavePage->addressField->text(), "42") << "the pages show the panel";
         EXPECT_EQ(window->windowTitle(), "[Readed] - KEV Configuration tool");
         EXPECT_EQ(window->ApplicationTitle(), "[Readed] - KEV Configuration tool");
         EXPECT_FALSE(ws.FileNameKnown);
@@ -107,12 +107,12 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         // What a read does not transfer keeps its bytes.
         EXPECT_TRUE(std::equal(before.begin() + 233, before.begin() + 482, ws.image.begin() + 233));
         EXPECT_EQ(ws.image[482] == 0x5A, namur) << "block 10 only in NAMUR mode";
-        const InputsPage& inputs = *window->AdvOfficePage9;
+        const InputsPage& inputs = *window->inputsPage;
         EXPECT_TRUE(ShowsContact(inputs.InputRows[0].typeButton, true));
         EXPECT_TRUE(ShowsContact(inputs.InputRows[1].typeButton, false));
         EXPECT_EQ(!inputs.InputRows[1].marker->isHidden(), namur) << "0x5A marks input 2";
-        EXPECT_EQ(window->AdvOfficePage7->Cell(1, StructurePage::NumberColumn)->text(), "10");
-        EXPECT_EQ(window->AdvOfficePage4->ASGOutBase->item(2, OutputsPage::TypeColumn)->text(),
+        EXPECT_EQ(window->structurePage->Cell(1, StructurePage::NumberColumn)->text(), "10");
+        EXPECT_EQ(window->outputsPage->outputsGrid->item(2, OutputsPage::TypeColumn)->text(),
                   "  Управление");
         window.reset();
     }
@@ -124,14 +124,14 @@ TEST_F(DeviceCommandsTest, AClickOnReadWithThePopupOpenReads) {
     Start();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->SBMBusParametersClick();
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return QApplication::activeWindow() == window->FMBParam; }));
+    window->ShowLinkSettings();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return QApplication::activeWindow() == window->connectionPopup; }));
     // As the window system does on a click: the main window is activated, then the click arrives.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
-    EXPECT_FALSE(window->FMBParam->isVisible());
-    QToolButton* read = window->SBReadConfig;
+    EXPECT_FALSE(window->connectionPopup->isVisible());
+    QToolButton* read = window->readButton;
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       read->mapTo(window.get(), read->rect().center()));
     EXPECT_EQ(panel->BlockRequests(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -144,13 +144,13 @@ TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
     Start(state);
     const ConfigImage before = ws.image;
     const QString title = window->windowTitle();
-    window->ReadDataFromDevice(window->N8);
+    window->ReadDataFromDevice(window->readAction);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Задайте тип платы устройства.");
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
     EXPECT_TRUE(panel->BlockRequests(1).empty());
-    EXPECT_TRUE(window->AdvOfficePager->IsTabVisible(window->AdvOfficePage1));
-    EXPECT_EQ(window->AdvOfficePager->ActivePage(), window->AdvOfficePage1);
+    EXPECT_TRUE(window->pager->IsTabVisible(window->systemPage));
+    EXPECT_EQ(window->pager->ActivePage(), window->systemPage);
     EXPECT_EQ(ws.image, before);
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_TRUE(window->Exchange.ReadIdle);
@@ -160,19 +160,19 @@ TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
 TEST_F(DeviceCommandsTest, AReadFailingAtTheFourthBlockChangesNothing) {
     Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
     const ConfigImage before = ws.image;
-    window->ReadDataFromDevice(window->SBReadConfig);
+    window->ReadDataFromDevice(window->readButton);
     EXPECT_EQ(LastMessage(), "Ошибка I/O.");
-    EXPECT_EQ(L4(), "Block: 3");
+    EXPECT_EQ(linkStatus(), "Block: 3");
     EXPECT_EQ(ws.image, before);
     EXPECT_EQ(window->windowTitle(), "KEV Configuration tool");
-    EXPECT_EQ(window->AdvOfficePage3->ENetAddress->text(), "1");
+    EXPECT_EQ(window->slavePage->addressField->text(), "1");
 }
 
 TEST_F(DeviceCommandsTest, CancelAtTheWriteQuestionSendsNothing) {
     Start();
-    window->AdvOfficePage3->ENetAddress->setText("77"); // stored only by SetMBusSettings
+    window->slavePage->addressField->setText("77"); // stored only by SetMBusSettings
     const ConfigImage before = ws.image;
-    window->WriteDataToDevice(window->SBWriteConfig);
+    window->WriteDataToDevice(window->writeButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Передать данные программирования?");
     EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool");
@@ -187,9 +187,9 @@ TEST_F(DeviceCommandsTest, AWriteStoresThePagesAndSendsTheBlocks) {
     ws.FileNameKnown = true;
     ws.CurrentFileName = "/tmp/panel.cfg";
     window->SetTitle("[panel.cfg] - KEV Configuration tool");
-    window->AdvOfficePage3->ENetAddress->setText("77");
+    window->slavePage->addressField->setText("77");
     dialogs.answers = {true};
-    window->WriteDataToDevice(window->N9);
+    window->WriteDataToDevice(window->writeAction);
     EXPECT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
     EXPECT_EQ(ws.image[PanelAddressAt], 77);
     EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -206,7 +206,7 @@ TEST_F(DeviceCommandsTest, AWriteToAPanelThatStaysBusyFails) {
     plan.busyPolls = -1;
     Start(Panel(), plan);
     dialogs.answers = {true};
-    window->WriteDataToDevice(window->SBWriteConfig);
+    window->WriteDataToDevice(window->writeButton);
     EXPECT_EQ(LastMessage(), "Ошибка I/O.");
     EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0}));
     EXPECT_TRUE(window->Exchange.WriteIdle);
@@ -229,7 +229,7 @@ TEST_F(DeviceCommandsTest, ApplyReportsItsOutcome) {
         state.applyAnswer = static_cast<std::uint8_t>(c.answer);
         Start(state, c.plan);
         dialogs.shown.clear();
-        window->SBApplyConfigClick(window->SBApplyConfig);
+        window->ApplyOnPanel(window->applyButton);
         EXPECT_EQ(LastMessage(), c.message) << c.answer;
         EXPECT_EQ(window->StatusText() == "Конфигурация применена", c.message.isEmpty())
             << "the status line says a success";
@@ -245,7 +245,7 @@ TEST_F(DeviceCommandsTest, InfoShowsThePanel) {
         state.board = static_cast<std::uint8_t>(board);
         Start(state);
         dialogs.shown.clear();
-        window->N20Click(window->N20);
+        window->ShowPanelInfo(window->infoAction);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         const auto& box = dialogs.shown[0];
         EXPECT_EQ(box.caption, QString::fromStdString("Информация об устройстве №1  (" +
@@ -267,8 +267,8 @@ TEST_F(DeviceCommandsTest, EveryCaptionIsExactlyItsOwn) {
     EXPECT_EQ(window->ApplicationTitle(), window->windowTitle());
     EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty())
         << "Qt appends a display name to every caption";
-    window->WriteDataToDevice(window->N9); // cancelled
-    window->N20Click(window->N20);
+    window->WriteDataToDevice(window->writeAction); // cancelled
+    window->ShowPanelInfo(window->infoAction);
     window->close(); // cancelled
     const QString port = QString::fromStdString(panel->server.PortName());
     QStringList captions;
@@ -287,8 +287,8 @@ TEST_F(DeviceCommandsTest, ActivateAsksThenSendsTheChosenVariant) {
         Start();
         dialogs.shown.clear();
         dialogs.answers = {answer};
-        window->AdvOfficePage1->CBPCBVariant->setCurrentText(variant);
-        window->Button2Click(window->AdvOfficePage1->Button2);
+        window->systemPage->boardVariantList->setCurrentText(variant);
+        window->ActivateBoard(window->systemPage->activateButton);
         ASSERT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
         const auto& question = dialogs.shown[0];
         EXPECT_EQ(question.text, QString("Установить вариант платы ") + variant + "?");
@@ -315,21 +315,21 @@ TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {
     state.image[482] = 0x0F;
     state.image[483] = state.image[484] = state.image[485] = 0;
     Start(state);
-    SystemPage* system = window->AdvOfficePage1;
-    window->BReadNamurClick(system->BReadNamur);
-    EXPECT_EQ(system->ENamurInputs->text(), "0x0000000F");
+    SystemPage* system = window->systemPage;
+    window->ReadNamurBlock(system->readNamurButton);
+    EXPECT_EQ(system->namurMarksField->text(), "0x0000000F");
 
-    system->ENamurInputs->setText("4294967295");
-    window->BWriteNamurClick(system->BWriteNamur);
+    system->namurMarksField->setText("4294967295");
+    window->WriteNamurBlock(system->writeNamurButton);
     EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
     const auto held = panel->State().image;
     EXPECT_EQ(std::vector<int>(held.begin() + 482, held.begin() + 486),
               (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_FALSE(system->ENamurInputs->isVisible());
-    EXPECT_FALSE(system->BReadNamur->isVisible());
+    EXPECT_FALSE(system->namurMarksField->isVisible());
+    EXPECT_FALSE(system->readNamurButton->isVisible());
 
-    system->ENamurInputs->setText("many");
-    window->BWriteNamurClick(system->BWriteNamur);
+    system->namurMarksField->setText("many");
+    window->WriteNamurBlock(system->writeNamurButton);
     EXPECT_EQ(LastMessage(), "«many» не является целым числом.");
 }
 
@@ -338,9 +338,9 @@ TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {
 TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     Start();
     QStringList shown;
-    QObject::connect(window.get(), &TFMain::StatusChanged,
+    QObject::connect(window.get(), &MainWindow::StatusChanged,
                      [&shown](const QString& text) { shown << text; });
-    window->ReadDataFromDevice(window->SBReadConfig);
+    window->ReadDataFromDevice(window->readButton);
     QStringList expected;
     for (int k = 1; k <= 7; ++k)
         expected << QString("Чтение: блок %1 из 7").arg(k);
@@ -363,7 +363,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     dialogs.answers = {true};
     window->SetStatusText("before");
     shown.clear();
-    window->WriteDataToDevice(window->N9);
+    window->WriteDataToDevice(window->writeAction);
     ASSERT_GE(shown.size(), 14);
     EXPECT_EQ(shown[0], "Запись: блок 1 из 7");
     EXPECT_EQ(shown[1], "Запись: блок 1 из 7, ожидание готовности");
@@ -374,13 +374,13 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
 
 TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
     Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
-    window->ReadDataFromDevice(window->SBReadConfig);
+    window->ReadDataFromDevice(window->readButton);
     QStringList tail;
     for (const QString& line : window->Log.Lines())
         tail << line.mid(14); // without the time
-    EXPECT_TRUE(tail.contains("L4  нет ответа")) << tail.join("\n").toStdString();
-    EXPECT_TRUE(tail.contains("L4  Сбой приема"));
-    EXPECT_TRUE(tail.contains("L4  Block: 3"));
+    EXPECT_TRUE(tail.contains("linkStatus  нет ответа")) << tail.join("\n").toStdString();
+    EXPECT_TRUE(tail.contains("linkStatus  Сбой приема"));
+    EXPECT_TRUE(tail.contains("linkStatus  Block: 3"));
     EXPECT_EQ(tail.back(), "!!  Ошибка I/O.");
     EXPECT_EQ(window->StatusText(), " ver 1.70 R24") << "no progress text left behind";
 }

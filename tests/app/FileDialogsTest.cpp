@@ -1,7 +1,7 @@
 // The real file dialogs of the configuration files, driven while they are open.
 
 #include "app/Dialogs.h"
-#include "app/TFMain.h"
+#include "app/MainWindow.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 #include "link/TModbus.h"
@@ -44,7 +44,7 @@ struct FileDialogsTest : ::testing::Test {
     kev::Document doc{ws};
     QtDialogs dialogs;
     kev::TModbus link;
-    TFMain window{doc, dialogs, link};
+    MainWindow window{doc, dialogs, link};
 };
 
 } // namespace
@@ -52,8 +52,8 @@ struct FileDialogsTest : ::testing::Test {
 // Guards against the window's title being added to a file dialog's caption.
 TEST_F(FileDialogsTest, CaptionsAreExactlyTheirOwn) {
     window.SetTitle("[t1.cfg] - KEV Configuration tool");
-    const std::pair<QAction*, QString> cases[] = {{window.NOpen, "Открыть"},
-                                                  {window.NSaveAs, "Сохранить как"}};
+    const std::pair<QAction*, QString> cases[] = {{window.openAction, "Открыть"},
+                                                  {window.saveAsAction, "Сохранить как"}};
     for (const auto& [action, caption] : cases) {
         QString seen;
         WithFileDialog([action] { action->trigger(); },

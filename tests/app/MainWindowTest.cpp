@@ -1,6 +1,6 @@
+#include "app/MainWindow.h"
 #include "app/ExchangeLogWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMain.h"
 #include "app/Translations.h"
 #include "config/NewConfiguration.h"
 #include "link/TModbus.h"
@@ -34,7 +34,7 @@ struct MainWindowTest : ::testing::Test {
     kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
-    TFMain window{doc, dialogs, link};
+    MainWindow window{doc, dialogs, link};
 };
 
 QStringList Items(const QComboBox* list) {
@@ -56,7 +56,7 @@ QStringList Seconds(int first, int last, int step) {
 TEST_F(MainWindowTest, StartsWithTheDefaultsOnTheConfigurationPage) {
     EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
     EXPECT_EQ(window.ApplicationTitle(), "KEV Configuration tool");
-    EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
+    EXPECT_EQ(window.pager->ActivePage(), window.devicePage);
     EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
     EXPECT_FALSE(ws.FileNameKnown);
 
@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOnTheConfigurationPage) {
 }
 
 TEST_F(MainWindowTest, TimeoutListsAreFilledWithSecondsInCyrillic) {
-    const QComboBox* line = window.AdvOfficePage2->CBMBusTimeout;
-    const QComboBox* receipt = window.AdvOfficePage2->CBAutoReceiptTimeout;
+    const QComboBox* line = window.devicePage->lineTimeoutList;
+    const QComboBox* receipt = window.devicePage->receiptTimeoutList;
     EXPECT_EQ(Items(line), Seconds(1, 60, 1));
     EXPECT_EQ(line->currentIndex(), 4);
     EXPECT_EQ(Items(receipt), Seconds(5, 60, 5));
@@ -77,33 +77,33 @@ TEST_F(MainWindowTest, TimeoutListsAreFilledWithSecondsInCyrillic) {
 }
 
 TEST_F(MainWindowTest, NamurCheckBoxStandsUncheckedOnTheToolbar) {
-    EXPECT_EQ(window.CBNamurMode->parentWidget(), window.PTop);
-    EXPECT_EQ(window.CBNamurMode->pos(), QPoint(250, 8));
-    EXPECT_FALSE(window.CBNamurMode->isChecked());
+    EXPECT_EQ(window.namurSwitch->parentWidget(), window.toolbar);
+    EXPECT_EQ(window.namurSwitch->pos(), QPoint(250, 8));
+    EXPECT_FALSE(window.namurSwitch->isChecked());
     EXPECT_FALSE(ws.NamurMode);
-    EXPECT_EQ(window.CBNamurMode->text(), "NAMUR");
-    EXPECT_TRUE(window.CBNamurMode->font().bold());
+    EXPECT_EQ(window.namurSwitch->text(), "NAMUR");
+    EXPECT_TRUE(window.namurSwitch->font().bold());
 }
 
 TEST_F(MainWindowTest, HiddenTabsAreAbsentFromTheStrip) {
     EXPECT_EQ(
-        window.AdvOfficePager->VisibleCaptions(),
+        window.pager->VisibleCaptions(),
         (QStringList{"Конфигурация", "ModBus", "Входы", "Выходы", "Структура", "Сигнализация"}));
-    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage1));
-    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage5));
-    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(window.AdvOfficePage8));
+    EXPECT_FALSE(window.pager->IsTabVisible(window.systemPage));
+    EXPECT_FALSE(window.pager->IsTabVisible(window.hiddenInputsPage));
+    EXPECT_FALSE(window.pager->IsTabVisible(window.externalNetPage));
 }
 
 TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
-    EXPECT_EQ(window.SBNewConfig->toolTip(), "Новая конфигурация (Ctrl+N)");
-    EXPECT_EQ(window.SBLoadFile->toolTip(), "Открыть (Ctrl+O)");
-    EXPECT_EQ(window.SBSaveFile->toolTip(), "Сохранить (Ctrl+S)");
-    EXPECT_EQ(window.SBMBusParameters->toolTip(), "Параметры связи");
-    EXPECT_EQ(window.SBReadConfig->toolTip(), "Считать конфигурацию");
-    EXPECT_EQ(window.SBWriteConfig->toolTip(), "Записать конфигурацию");
-    EXPECT_EQ(window.SBApplyConfig->toolTip(), "Применить изменения");
-    EXPECT_EQ(window.EDeviceAddr->text(), "1");
-    EXPECT_EQ(window.EDeviceAddr->toolTip(), "Адрес устройства в сети");
+    EXPECT_EQ(window.newButton->toolTip(), "Новая конфигурация (Ctrl+N)");
+    EXPECT_EQ(window.openButton->toolTip(), "Открыть (Ctrl+O)");
+    EXPECT_EQ(window.saveButton->toolTip(), "Сохранить (Ctrl+S)");
+    EXPECT_EQ(window.linkButton->toolTip(), "Параметры связи");
+    EXPECT_EQ(window.readButton->toolTip(), "Считать конфигурацию");
+    EXPECT_EQ(window.writeButton->toolTip(), "Записать конфигурацию");
+    EXPECT_EQ(window.applyButton->toolTip(), "Применить изменения");
+    EXPECT_EQ(window.deviceAddressField->text(), "1");
+    EXPECT_EQ(window.deviceAddressField->toolTip(), "Адрес устройства в сети");
 
     QStringList menus;
     for (QAction* a : window.menuBar()->actions())
@@ -176,14 +176,14 @@ TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
     ws.FileNameKnown = true;
     ws.CurrentFileName = "/tmp/panel.cfg";
     window.SetStatusText("something else");
-    window.AdvOfficePager->SetActivePage(window.AdvOfficePage4);
+    window.pager->SetActivePage(window.outputsPage);
 
     dialogs.saveAnswers = {Dialogs::Answer::No}; // the changed image is not saved
-    QTest::mouseClick(window.SBNewConfig, Qt::LeftButton);
+    QTest::mouseClick(window.newButton, Qt::LeftButton);
 
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
     EXPECT_EQ(window.ApplicationTitle(), "[New] - KEV Configuration tool");
-    EXPECT_EQ(window.AdvOfficePager->ActivePage(), window.AdvOfficePage2);
+    EXPECT_EQ(window.pager->ActivePage(), window.devicePage);
     EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
     EXPECT_FALSE(ws.FileNameKnown);
     EXPECT_EQ(ws.CurrentFileName, "/tmp/panel.cfg");
@@ -193,10 +193,10 @@ TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
 
 TEST_F(MainWindowTest, NamurModeFollowsTheCheckBoxIntoANewConfiguration) {
     ws.image[482] = 0xFF;
-    QTest::mouseClick(window.CBNamurMode, Qt::LeftButton);
+    QTest::mouseClick(window.namurSwitch, Qt::LeftButton);
     EXPECT_TRUE(ws.NamurMode);
     dialogs.saveAnswers = {Dialogs::Answer::No};
-    window.NNew->trigger();
+    window.newAction->trigger();
     EXPECT_EQ(ws.image[482], 0x00);
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
 }
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, ClosingAsksAndCancelKeepsTheWindow) {
 }
 
 TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
-    QTimer::singleShot(0, &window, [this] { window.N7->trigger(); });
+    QTimer::singleShot(0, &window, [this] { window.exitAction->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -227,10 +227,10 @@ TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
 TEST_F(MainWindowTest, EveryTabFitsWhenTheServiceTabIsShown) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.AdvOfficePager->SetTabVisible(window.AdvOfficePage1, true);
+    window.pager->SetTabVisible(window.systemPage, true);
     QApplication::processEvents();
     int shown = 0;
-    for (const SideTab* tab : window.AdvOfficePager->findChildren<SideTab*>()) {
+    for (const SideTab* tab : window.pager->findChildren<SideTab*>()) {
         if (!tab->isVisible())
             continue;
         ++shown;
@@ -246,17 +246,17 @@ TEST_F(MainWindowTest, TheExchangeLogKeepsItsNewestLines) {
     for (int i = 0; i < 10050; ++i)
         window.Log.Status(QString::number(i));
     ASSERT_EQ(window.Log.Lines().size(), 10000u);
-    EXPECT_TRUE(window.Log.Lines().front().endsWith("  L4  50"));
-    EXPECT_TRUE(window.Log.Lines().back().endsWith("  L4  10049"));
-    window.NLog->trigger();
-    EXPECT_TRUE(window.LogWindow->isVisible());
-    EXPECT_EQ(window.LogWindow->Lines->blockCount(), 10000);
+    EXPECT_TRUE(window.Log.Lines().front().endsWith("  linkStatus  50"));
+    EXPECT_TRUE(window.Log.Lines().back().endsWith("  linkStatus  10049"));
+    window.logAction->trigger();
+    EXPECT_TRUE(window.logWindow->isVisible());
+    EXPECT_EQ(window.logWindow->Lines->blockCount(), 10000);
     window.Log.Message("Ошибка I/O.");
-    EXPECT_TRUE(window.LogWindow->Lines->toPlainText().endsWith("  !!  Ошибка I/O."));
-    window.LogWindow->ClearClick();
+    EXPECT_TRUE(window.logWindow->Lines->toPlainText().endsWith("  !!  Ошибка I/O."));
+    window.logWindow->ClearClick();
     EXPECT_TRUE(window.Log.Lines().empty());
-    EXPECT_TRUE(window.LogWindow->Lines->toPlainText().isEmpty());
-    window.LogWindow->close();
+    EXPECT_TRUE(window.logWindow->Lines->toPlainText().isEmpty());
+    window.logWindow->close();
 }
 
 TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
@@ -264,11 +264,11 @@ TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
     window.Log.Status("Сбой приема");
     const std::string path = (temp.path / "log.txt").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.LogWindow->SaveClick();
+    window.logWindow->SaveClick();
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    EXPECT_NE(line.find("  L4  Сбой приема"), std::string::npos) << line;
+    EXPECT_NE(line.find("  linkStatus  Сбой приема"), std::string::npos) << line;
     EXPECT_EQ(dialogs.fileDialogs.back(), "savelog");
 }
 

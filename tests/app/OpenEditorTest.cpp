@@ -1,9 +1,9 @@
 // A number typed into a grid cell and not yet entered, when a command comes:
 // it never reaches another configuration, and what is saved or written holds it.
 
+#include "app/ConnectionPopup.h"
+#include "app/MainWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
 #include "link/PortAnnouncements.h"
@@ -48,8 +48,8 @@ struct OpenEditorTest : ::testing::Test {
     ~OpenEditorTest() override { ::unsetenv("KEV_SIM_DIR"); }
 
     void SetUp() override {
-        window.FMBParam->SelectPort(panel.server.PortName());
-        ASSERT_EQ(window.FMBParam->PortName(), panel.server.PortName());
+        window.connectionPopup->SelectPort(panel.server.PortName());
+        ASSERT_EQ(window.connectionPopup->PortName(), panel.server.PortName());
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -65,7 +65,7 @@ struct OpenEditorTest : ::testing::Test {
     // Opens the cell's editor with a click and types into it, without Enter.
     QLineEdit* TypeWithoutEnter(QWidget* page, QTableWidget& grid, int row, int column,
                                 const QString& text) {
-        window.AdvOfficePager->SetActivePage(page);
+        window.pager->SetActivePage(page);
         QApplication::processEvents();
         grid.scrollTo(grid.model()->index(row, column));
         const QRect cell = grid.visualRect(grid.model()->index(row, column));
@@ -78,19 +78,19 @@ struct OpenEditorTest : ::testing::Test {
         return number;
     }
     QLineEdit* TypeStructureNumber(int input, const QString& text) {
-        return TypeWithoutEnter(window.AdvOfficePage7, *window.AdvOfficePage7->ASGCrossBar,
+        return TypeWithoutEnter(window.structurePage, *window.structurePage->structureGrid,
                                 input - 1, StructurePage::NumberColumn, text);
     }
     QLineEdit* TypeOutputReset(int output, const QString& text) {
-        return TypeWithoutEnter(window.AdvOfficePage4, *window.AdvOfficePage4->ASGOutBase,
-                                output + 1, OutputsPage::UnsetInputColumn, text);
+        return TypeWithoutEnter(window.outputsPage, *window.outputsPage->outputsGrid, output + 1,
+                                OutputsPage::UnsetInputColumn, text);
     }
     // What ends an editor at last in the old code: another page, a click.
     void LeaveAndComeBack() {
-        window.AdvOfficePager->SetActivePage(window.AdvOfficePage2);
+        window.pager->SetActivePage(window.devicePage);
         QApplication::processEvents();
-        window.AdvOfficePager->SetActivePage(window.AdvOfficePage7);
-        QTest::mouseClick(window.AdvOfficePage7, Qt::LeftButton, {}, QPoint(5, 400));
+        window.pager->SetActivePage(window.structurePage);
+        QTest::mouseClick(window.structurePage, Qt::LeftButton, {}, QPoint(5, 400));
         QApplication::processEvents();
     }
     std::vector<std::uint8_t> SavedImage(const std::string& path) {
@@ -111,7 +111,7 @@ struct OpenEditorTest : ::testing::Test {
     Document doc{ws};
     ScriptedDialogs dialogs;
     TModbus link{{}, std::chrono::milliseconds(200)};
-    TFMain window{doc, dialogs, link};
+    MainWindow window{doc, dialogs, link};
 };
 
 } // namespace
@@ -127,25 +127,25 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
     }
     const struct {
         const char* command;
-        std::function<void(TFMain&, ScriptedDialogs&)> run;
+        std::function<void(MainWindow&, ScriptedDialogs&)> run;
     } commands[] = {
-        {"Новая", [](TFMain& w, ScriptedDialogs&) { w.SBNewConfig->click(); }},
+        {"Новая", [](MainWindow& w, ScriptedDialogs&) { w.newButton->click(); }},
         {"Открыть",
-         [&other](TFMain& w, ScriptedDialogs& d) {
+         [&other](MainWindow& w, ScriptedDialogs& d) {
              d.fileNames = {QString::fromStdString(other)};
-             w.NOpen->trigger();
+             w.openAction->trigger();
          }},
-        {"Считать", [](TFMain& w, ScriptedDialogs&) { w.SBReadConfig->click(); }},
+        {"Считать", [](MainWindow& w, ScriptedDialogs&) { w.readButton->click(); }},
         {"С ModBus",
-         [](TFMain& w, ScriptedDialogs&) {
-             w.AdvOfficePage7->PMFillCrossBar->actions()[1]->trigger();
+         [](MainWindow& w, ScriptedDialogs&) {
+             w.structurePage->structureFillMenu->actions()[1]->trigger();
          }},
     };
     for (const auto& c : commands) {
         for (bool structure : {true, false}) {
             SCOPED_TRACE(std::string(c.command) + (structure ? ", structure" : ", outputs"));
             dialogs.saveAnswers = {Dialogs::Answer::No};
-            window.SBNewConfig->click();
+            window.newButton->click();
             dialogs.shown.clear();
             dialogs.saveAnswers.clear();
             ASSERT_TRUE(structure ? TypeStructureNumber(24, "5") != nullptr
@@ -155,8 +155,8 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
             const ConfigImage after = ws.image;
             LeaveAndComeBack();
             EXPECT_EQ(ws.image, after);
-            EXPECT_EQ(OpenNumber(*window.AdvOfficePage7->ASGCrossBar), nullptr);
-            EXPECT_EQ(OpenNumber(*window.AdvOfficePage4->ASGOutBase), nullptr);
+            EXPECT_EQ(OpenNumber(*window.structurePage->structureGrid), nullptr);
+            EXPECT_EQ(OpenNumber(*window.outputsPage->outputsGrid), nullptr);
         }
     }
 }
@@ -166,7 +166,7 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
 TEST_F(OpenEditorTest, SaveAndWriteTakeTheNumberBeingTyped) {
     const std::string path = (files.path / "typed.cfg").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.NSaveAs->trigger();
+    window.saveAsAction->trigger();
     ASSERT_TRUE(ws.FileNameKnown);
 
     QLineEdit* number = TypeStructureNumber(5, "7");
@@ -180,19 +180,19 @@ TEST_F(OpenEditorTest, SaveAndWriteTakeTheNumberBeingTyped) {
     QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(SavedImage(path).at(AssignmentOf + 6), 5) << "nothing saved";
     EXPECT_EQ(window.StatusText(), " Окно вне диапазона 1 - 32");
-    EXPECT_EQ(window.AdvOfficePage7->Cell(6, StructurePage::NumberColumn)->background().color(),
+    EXPECT_EQ(window.structurePage->Cell(6, StructurePage::NumberColumn)->background().color(),
               StructurePage::Yellow);
 
     // A write: the refused number stops it before the question; a good one goes.
     number = TypeStructureNumber(6, "33");
     ASSERT_NE(number, nullptr);
-    window.N9->trigger();
+    window.writeAction->trigger();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(panel.Received().empty());
     number = TypeOutputReset(4, "12");
     ASSERT_NE(number, nullptr);
     dialogs.answers = {true};
-    window.SBWriteConfig->click();
+    window.writeButton->click();
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.shown.back().text.toStdString();
     EXPECT_EQ(dialogs.shown[0].text, "Передать данные программирования?");
     EXPECT_EQ(panel.State().image[UnsetInputOf + 4], 11);

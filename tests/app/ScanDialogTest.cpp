@@ -1,8 +1,8 @@
 // "Поиск панелей" against a simulated panel on a real pseudo-terminal.
 
 #include "app/ScanDialog.h"
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
+#include "app/ConnectionPopup.h"
+#include "app/MainWindow.h"
 #include "link/PortAnnouncements.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedPanel.h"
@@ -30,7 +30,7 @@ struct ScanDialogTest : ::testing::Test {
     // Opens the dialog from the menu and hands it to body instead of a user.
     void WithDialog(const std::function<void(ScanDialog&)>& body) {
         window->ShowScan = body;
-        window->NScan->trigger();
+        window->scanAction->trigger();
     }
 
     TempDir announcements;
@@ -39,7 +39,7 @@ struct ScanDialogTest : ::testing::Test {
     ScriptedDialogs dialogs;
     kev::TModbus link;
     std::unique_ptr<SimulatedPanel> panel;
-    std::unique_ptr<TFMain> window;
+    std::unique_ptr<MainWindow> window;
 
     void Start(int address) {
         kev::sim::PanelState state;
@@ -47,7 +47,7 @@ struct ScanDialogTest : ::testing::Test {
         state.family = 1;
         panel = std::make_unique<SimulatedPanel>(state);
         kev::AnnouncePort(panel->server.PortName());
-        window = std::make_unique<TFMain>(doc, dialogs, link);
+        window = std::make_unique<MainWindow>(doc, dialogs, link);
     }
 };
 
@@ -57,13 +57,13 @@ struct ScanDialogTest : ::testing::Test {
 TEST_F(ScanDialogTest, FindsThePanelAndChoosesIt) {
     Start(3);
     WithDialog([this](ScanDialog& d) {
-        EXPECT_EQ(d.CBPort->currentData().toString().toStdString(), panel->server.PortName());
+        EXPECT_EQ(d.scanPortList->currentData().toString().toStdString(), panel->server.PortName());
         d.Wait = 60ms;
-        d.EFrom->setValue(1);
-        d.ETo->setValue(5);
+        d.fromField->setValue(1);
+        d.toField->setValue(5);
         d.Speeds->item(6)->setCheckState(Qt::Checked); // 115200 as well
         d.StartClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.LProbe->text().startsWith("Готово"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.probeLabel->text().startsWith("Готово"), 10000);
         ASSERT_EQ(d.Found().size(), 2u) << "at both speeds asked";
         EXPECT_EQ(d.Found()[0].address, 3);
         EXPECT_EQ(d.Found()[0].family, 1);
@@ -71,9 +71,9 @@ TEST_F(ScanDialogTest, FindsThePanelAndChoosesIt) {
         EXPECT_EQ(d.Panels->rowCount(), 2);
         d.Choose(1);
     });
-    EXPECT_EQ(window->EDeviceAddr->text(), "3");
-    EXPECT_EQ(window->FMBParam->PortName(), panel->server.PortName());
-    EXPECT_EQ(window->FMBParam->Settings().baudRate, 115200);
+    EXPECT_EQ(window->deviceAddressField->text(), "3");
+    EXPECT_EQ(window->connectionPopup->PortName(), panel->server.PortName());
+    EXPECT_EQ(window->connectionPopup->Settings().baudRate, 115200);
     // Nothing else was asked than the identification at addresses 1..5 and the
     // device information of the panel found.
     for (const kev::sim::Frame& f : panel->Received())
@@ -89,7 +89,8 @@ TEST_F(ScanDialogTest, StopEndsTheScanWithinOneProbe) {
         QTRY_VERIFY_WITH_TIMEOUT(panel->Count(0x11) >= 3, 10000);
         d.StopClick();
         const int askedAtStop = panel->Count(0x11);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.LProbe->text().startsWith("Остановлено"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.probeLabel->text().startsWith("Остановлено"),
+                                 10000);
         EXPECT_LE(panel->Count(0x11), askedAtStop + 1);
         EXPECT_TRUE(d.Found().empty());
     });

@@ -2,9 +2,9 @@
 // without being told, every change can be undone, and nothing unsaved is
 // replaced or closed without a question.
 
+#include "app/ConnectionPopup.h"
+#include "app/MainWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 #include "link/PortAnnouncements.h"
@@ -50,10 +50,10 @@ sim::PanelState Panel() {
 
 struct UnsavedWorkTest : ::testing::Test {
     ~UnsavedWorkTest() override { ::unsetenv("KEV_SIM_DIR"); }
-    void SetUp() override { window.FMBParam->SelectPort(panel.server.PortName()); }
+    void SetUp() override { window.connectionPopup->SelectPort(panel.server.PortName()); }
 
     // A change a user makes: a relay cell of the structure clicked.
-    void Edit() { emit window.AdvOfficePage7->ASGCrossBar->cellClicked(2, 4); }
+    void Edit() { emit window.structurePage->structureGrid->cellClicked(2, 4); }
     const QString Question = "Сохранить изменения в «Без имени»?";
     bool Asked(const QString& text) const {
         for (const auto& shown : dialogs.shown)
@@ -71,7 +71,7 @@ struct UnsavedWorkTest : ::testing::Test {
     Document doc{ws};
     ScriptedDialogs dialogs;
     TModbus link{{}, std::chrono::milliseconds(200)};
-    TFMain window{doc, dialogs, link};
+    MainWindow window{doc, dialogs, link};
 };
 
 } // namespace
@@ -79,34 +79,34 @@ struct UnsavedWorkTest : ::testing::Test {
 // Guards against pages kept in step by hand: a change in one page, and its
 // undo, reach every page that shows the same field.
 TEST_F(UnsavedWorkTest, EveryPageFollowsTheFieldsItShows) {
-    DevicePage& device = *window.AdvOfficePage2;
-    SignallingPage& signalling = *window.AdvOfficePage6;
-    device.CBConfig->setCurrentIndex(4); // КЕВ-07-06: 24 wide windows
-    emit device.CBConfig->activated(4);
-    EXPECT_EQ(signalling.DISPNBook->currentWidget(), signalling.PageWide);
-    EXPECT_EQ(signalling.DISPNBook->height(), 218);
-    window.NUndo->trigger();
-    EXPECT_EQ(device.CBConfig->currentText(), "КЕВ-07");
-    EXPECT_EQ(signalling.DISPNBook->currentWidget(), signalling.PageDefault);
-    EXPECT_EQ(signalling.DISPNBook->height(), 160);
+    DevicePage& device = *window.devicePage;
+    SignallingPage& signalling = *window.signallingPage;
+    device.variantList->setCurrentIndex(4); // КЕВ-07-06: 24 wide windows
+    emit device.variantList->activated(4);
+    EXPECT_EQ(signalling.frontStack->currentWidget(), signalling.wideFront);
+    EXPECT_EQ(signalling.frontStack->height(), 218);
+    window.undoAction->trigger();
+    EXPECT_EQ(device.variantList->currentText(), "КЕВ-07");
+    EXPECT_EQ(signalling.frontStack->currentWidget(), signalling.normalFront);
+    EXPECT_EQ(signalling.frontStack->height(), 160);
 
     // The hidden input page shows the Modbus inputs while the master option is on.
-    HiddenInputsPage& hidden = *window.AdvOfficePage5;
-    EXPECT_TRUE(hidden.AGBoxMODBUS->isHidden());
-    device.CBMBusMaster->click();
-    EXPECT_FALSE(hidden.AGBoxMODBUS->isHidden());
+    HiddenInputsPage& hidden = *window.hiddenInputsPage;
+    EXPECT_TRUE(hidden.modbusGroup->isHidden());
+    device.modbusMasterBox->click();
+    EXPECT_FALSE(hidden.modbusGroup->isHidden());
 
     // A structure fill shows, on the outputs page, the inputs it names; an undo
     // shows what block 5 stores again.
     ws.image[40 + 7] = 100; // input 7 acknowledges relay 1
     ws.image[149] = 2;      // output 1's acknowledge input byte: input 3
     doc.Change("test", [](Workspace&) {});
-    window.AdvOfficePage4->GetOutDataBase();
-    QTableWidget& outputs = *window.AdvOfficePage4->ASGOutBase;
+    window.outputsPage->GetOutDataBase();
+    QTableWidget& outputs = *window.outputsPage->outputsGrid;
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
-    window.AdvOfficePage7->PMFillCrossBar->actions()[1]->trigger(); // "С ModBus"
+    window.structurePage->structureFillMenu->actions()[1]->trigger(); // "С ModBus"
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "");
-    window.NUndo->trigger();
+    window.undoAction->trigger();
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
 }
 
@@ -117,16 +117,16 @@ TEST_F(UnsavedWorkTest, UndoAndRedoTakeEveryKindOfStep) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
         {"Структура: вход 3, реле 3", [this] { Edit(); }},
         {"Структура: заполнение",
-         [this] { window.AdvOfficePage7->PMFillCrossBar->actions()[2]->trigger(); }},
+         [this] { window.structurePage->structureFillMenu->actions()[2]->trigger(); }},
         {"Новая",
          [this] {
              dialogs.saveAnswers = {Dialogs::Answer::No};
-             window.SBNewConfig->click();
+             window.newButton->click();
          }},
         {"Считать",
          [this] {
              dialogs.saveAnswers = {Dialogs::Answer::No};
-             window.SBReadConfig->click();
+             window.readButton->click();
          }},
     };
     for (const auto& [label, run] : steps) {
@@ -136,21 +136,21 @@ TEST_F(UnsavedWorkTest, UndoAndRedoTakeEveryKindOfStep) {
     }
     EXPECT_EQ(ws.image[22], 42) << "the panel was read";
     for (int step = 3; step >= 0; --step) {
-        window.NUndo->trigger();
+        window.undoAction->trigger();
         EXPECT_EQ(ws.image, images[step]) << step;
         EXPECT_EQ(window.StatusText(), QString("Отменено: ") + steps[step].first);
     }
-    EXPECT_FALSE(window.NUndo->isEnabled());
+    EXPECT_FALSE(window.undoAction->isEnabled());
     for (int step = 1; step <= 4; ++step) {
-        window.NRedo->trigger();
+        window.redoAction->trigger();
         EXPECT_EQ(ws.image, images[step]) << step;
         EXPECT_EQ(window.StatusText(), QString("Повторено: ") + steps[step - 1].first);
     }
-    EXPECT_FALSE(window.NRedo->isEnabled());
-    EXPECT_EQ(window.NUndo->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(window.NRedo->shortcuts(),
+    EXPECT_FALSE(window.redoAction->isEnabled());
+    EXPECT_EQ(window.undoAction->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(window.redoAction->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
-    EXPECT_EQ(window.AdvOfficePage7->Cell(20, 2)->background().color(), StructurePage::Orange)
+    EXPECT_EQ(window.structurePage->Cell(20, 2)->background().color(), StructurePage::Orange)
         << "the pages show the image after a redo";
 }
 
@@ -168,13 +168,13 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
         const char* command;
         std::function<void()> run;
     } commands[] = {
-        {"Новая", [this] { window.SBNewConfig->click(); }},
+        {"Новая", [this] { window.newButton->click(); }},
         {"Открыть",
          [&] {
              dialogs.fileNames = {QString::fromStdString(other)};
-             window.NOpen->trigger();
+             window.openAction->trigger();
          }},
-        {"Считать", [this] { window.N8->trigger(); }},
+        {"Считать", [this] { window.readAction->trigger(); }},
         {"закрытие", [this] { window.close(); }},
     };
     Edit();
@@ -198,7 +198,7 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
     // "Нет" goes on without saving; with nothing unsaved nobody asks.
     dialogs.shown.clear();
     dialogs.saveAnswers = {Dialogs::Answer::No};
-    window.SBNewConfig->click();
+    window.newButton->click();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
     for (const auto& c : commands) {
@@ -217,11 +217,11 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
 TEST_F(UnsavedWorkTest, YesSavesFirst) {
     const std::string path = (files.path / "mine.cfg").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.NSaveAs->trigger();
+    window.saveAsAction->trigger();
     Edit();
     const ConfigImage edited = ws.image;
     dialogs.saveAnswers = {Dialogs::Answer::Yes};
-    window.SBNewConfig->click();
+    window.newButton->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Сохранить изменения в «mine.cfg»?");
     const file::OpenedFile saved = file::ReadConfigFile(path, [] { return true; });
@@ -234,6 +234,6 @@ TEST_F(UnsavedWorkTest, YesSavesFirst) {
     const ConfigImage again = ws.image;
     dialogs.saveAnswers = {Dialogs::Answer::Yes};
     dialogs.fileNames.clear();
-    window.SBNewConfig->click();
+    window.newButton->click();
     EXPECT_EQ(ws.image, again);
 }

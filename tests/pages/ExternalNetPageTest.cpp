@@ -1,6 +1,6 @@
 #include "pages/ExternalNetPage.h"
 #include "config/ConfigFile.h"
-#include "pages/TFMBMaster.h"
+#include "pages/RequestEditor.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
@@ -13,13 +13,13 @@
 namespace {
 
 struct ExternalNetPageTest : MainWindowFixture {
-    ExternalNetPage& page = *window.AdvOfficePage8;
-    QTableWidget& grid = *page.ASGExternalNet;
+    ExternalNetPage& page = *window.externalNetPage;
+    QTableWidget& grid = *page.requestsGrid;
     kev::ConfigImage& im = ws.image;
     int opened = 0;
 
     ExternalNetPageTest() {
-        page.FMBMaster->ShowModal = [this](TFMBMaster&) { ++opened; };
+        page.requestEditor->ShowModal = [this](RequestEditor&) { ++opened; };
     }
     // Request k (0-based) of block 7: device, function, address (low byte first), count.
     void Request(int k, int device, int function, int address, int count) {
@@ -73,12 +73,12 @@ TEST_F(ExternalNetPageTest, GridLayoutAndHeaders) {
     for (int c : {0, 1, 5, 6})
         EXPECT_EQ(grid.rowSpan(0, c), 2) << c;
     EXPECT_EQ(grid.item(2, 4)->background().color(), ExternalNetPage::InputColumnColour);
-    EXPECT_FALSE(window.AdvOfficePager->IsTabVisible(&page));
+    EXPECT_FALSE(window.pager->IsTabVisible(&page));
 }
 
 TEST_F(ExternalNetPageTest, RowsShowTheRequestsInUse) {
     EXPECT_FALSE(Selectable(2)) << "no request, no row";
-    page.ASGExternalNetDblClickCell(2, 0);
+    page.EditRequestAt(2, 0);
     EXPECT_EQ(opened, 0);
 
     ThreeRequests();
@@ -101,37 +101,37 @@ TEST_F(ExternalNetPageTest, RowsShowTheRequestsInUse) {
 
 TEST_F(ExternalNetPageTest, TheEditorShowsARequestReadOnly) {
     ThreeRequests();
-    TFMBMaster& editor = *page.FMBMaster;
-    EXPECT_EQ(editor.windowTitle(), "FMBMaster");
+    RequestEditor& editor = *page.requestEditor;
+    EXPECT_EQ(editor.windowTitle(), "requestEditor");
     EXPECT_EQ(editor.size(), QSize(581, 123));
-    page.ASGExternalNetDblClickCell(1, 0); // a header row opens nothing
+    page.EditRequestAt(1, 0); // a header row opens nothing
     EXPECT_EQ(opened, 0);
 
-    page.ASGExternalNetDblClickCell(2, 3);
+    page.EditRequestAt(2, 3);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(editor.ENetAddress->text(), "5");
-    EXPECT_EQ(editor.CBFunction->currentText(), "2   R.Disc");
-    EXPECT_EQ(editor.EDataAdress->text(), "0x0010");
-    EXPECT_EQ(editor.EDataValue->text(), "16");
-    EXPECT_TRUE(editor.CBReceipt->isChecked());
-    EXPECT_EQ(editor.EReceiptAddr->text(), "0x00AB") << "the first of two records";
-    EXPECT_TRUE(editor.EReceiptAddr->isEnabled());
-    EXPECT_FALSE(editor.CBUnset->isChecked());
-    EXPECT_EQ(editor.EUnsetAddr->text(), "0x0001");
-    EXPECT_FALSE(editor.EUnsetAddr->isEnabled());
-    EXPECT_TRUE(editor.ENetAddress->isReadOnly());
+    EXPECT_EQ(editor.addressField->text(), "5");
+    EXPECT_EQ(editor.functionList->currentText(), "2   R.Disc");
+    EXPECT_EQ(editor.dataAddressField->text(), "0x0010");
+    EXPECT_EQ(editor.dataCountField->text(), "16");
+    EXPECT_TRUE(editor.receiptBox->isChecked());
+    EXPECT_EQ(editor.receiptAddressField->text(), "0x00AB") << "the first of two records";
+    EXPECT_TRUE(editor.receiptAddressField->isEnabled());
+    EXPECT_FALSE(editor.unsetBox->isChecked());
+    EXPECT_EQ(editor.unsetAddressField->text(), "0x0001");
+    EXPECT_FALSE(editor.unsetAddressField->isEnabled());
+    EXPECT_TRUE(editor.addressField->isReadOnly());
 
-    page.ASGExternalNetDblClickCell(3, 0);
-    EXPECT_EQ(editor.CBFunction->currentText(), "1   R.Coil ");
-    EXPECT_FALSE(editor.CBReceipt->isChecked());
-    EXPECT_EQ(editor.EReceiptAddr->text(), "0x0000");
-    EXPECT_TRUE(editor.CBUnset->isChecked());
-    EXPECT_EQ(editor.EUnsetAddr->text(), "0xBEEF");
+    page.EditRequestAt(3, 0);
+    EXPECT_EQ(editor.functionList->currentText(), "1   R.Coil ");
+    EXPECT_FALSE(editor.receiptBox->isChecked());
+    EXPECT_EQ(editor.receiptAddressField->text(), "0x0000");
+    EXPECT_TRUE(editor.unsetBox->isChecked());
+    EXPECT_EQ(editor.unsetAddressField->text(), "0xBEEF");
 
-    page.ASGExternalNetDblClickCell(4, 0); // a function byte no item has
-    EXPECT_EQ(editor.CBFunction->currentIndex(), -1);
-    EXPECT_EQ(editor.CBFunction->placeholderText(), "0x06");
-    page.ASGExternalNetDblClickCell(5, 0);
+    page.EditRequestAt(4, 0); // a function byte no item has
+    EXPECT_EQ(editor.functionList->currentIndex(), -1);
+    EXPECT_EQ(editor.functionList->placeholderText(), "0x06");
+    page.EditRequestAt(5, 0);
     EXPECT_EQ(opened, 3);
 }
 
@@ -147,11 +147,11 @@ TEST_F(ExternalNetPageTest, TablesSurviveNewAndSave) {
                 return false;
         return true;
     };
-    window.SBNewConfig->click();
+    window.newButton->click();
     EXPECT_TRUE(tablesEqual(im));
     QTemporaryDir dir;
     dialogs.fileNames = {dir.filePath("net.cfg")};
-    window.NSaveAs->trigger();
+    window.saveAsAction->trigger();
     const auto opened =
         kev::file::ReadConfigFile(dir.filePath("net.cfg").toStdString(), [] { return true; });
     EXPECT_TRUE(tablesEqual(opened.image));

@@ -15,11 +15,11 @@ TEST(ShowPopup, DropsTheMenuBelowTheButtonLeftAligned) {
     button->setMenu(&menu);
     host.show();
 
-    SBShowPopup(button);
+    DropFillMenu(button);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, 25)));
     menu.hide();
 
     auto* plain = new QToolButton(&host);
-    SBShowPopup(plain); // a button without a menu does nothing
+    DropFillMenu(plain); // a button without a menu does nothing
 }

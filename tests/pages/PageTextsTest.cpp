@@ -25,49 +25,49 @@ QStringList Items(const QComboBox* list) {
 } // namespace
 
 TEST_F(MainWindowFixture, EveryPageShowsItsOwnTexts) {
-    const DevicePage& dev = *window.AdvOfficePage2;
-    const SlavePage& slave = *window.AdvOfficePage3;
-    const SignallingPage& sig = *window.AdvOfficePage6;
+    const DevicePage& dev = *window.devicePage;
+    const SlavePage& slave = *window.slavePage;
+    const SignallingPage& sig = *window.signallingPage;
     const std::vector<std::pair<QString, QString>> texts{
-        {dev.CBFixConfig->text(), " Зафиксировать конфигурацию"},
-        {dev.CBLineControl->text(), " Контроль линии связи"},
-        {dev.Label11->text(), "Таймаут:"},
-        {dev.CBAutoReceipt->text(), " Дезактивация звука предупредительной сигнализации"},
-        {dev.Label9->text(), "Таймаут:"},
-        {dev.CBExtUnsetOnly->text(), " По внешней кнопке - только «СБРОС»"},
-        {dev.CBAutoUnset->text(), " Автосброс предупредительной / аварийной сигнализации"},
-        {dev.CBMBusMaster->text(), " Режим Modbus Master  < Beta >"},
-        {dev.CBNamurMode->text(), "NAMUR"},
-        {slave.Label2->text(), "Сетевой адрес"},
-        {slave.Label3->text(), "Скорость"},
-        {slave.AGBStopBits->title(), " Стоп-биты "},
-        {slave.RBTwoStopBits->text(), "Два"},
-        {slave.RBOneStopBits->text(), "Один"},
-        {slave.AGBParity->title(), " Паритет "},
-        {slave.RBNoParity->text(), "Отсутствует"},
-        {slave.RBEvenParity->text(), "Четный"},
-        {slave.RBOddParity->text(), "Нечетный"},
+        {dev.fixConfigBox->text(), " Зафиксировать конфигурацию"},
+        {dev.lineControlBox->text(), " Контроль линии связи"},
+        {dev.lineTimeoutLabel->text(), "Таймаут:"},
+        {dev.autoReceiptBox->text(), " Дезактивация звука предупредительной сигнализации"},
+        {dev.receiptTimeoutLabel->text(), "Таймаут:"},
+        {dev.extUnsetOnlyBox->text(), " По внешней кнопке - только «СБРОС»"},
+        {dev.autoUnsetBox->text(), " Автосброс предупредительной / аварийной сигнализации"},
+        {dev.modbusMasterBox->text(), " Режим Modbus Master  < Beta >"},
+        {dev.namurSwitch->text(), "NAMUR"},
+        {slave.addressLabel->text(), "Сетевой адрес"},
+        {slave.speedLabel->text(), "Скорость"},
+        {slave.stopBitsGroup->title(), " Стоп-биты "},
+        {slave.twoStopBitsButton->text(), "Два"},
+        {slave.oneStopBitButton->text(), "Один"},
+        {slave.parityGroup->title(), " Паритет "},
+        {slave.noParityButton->text(), "Отсутствует"},
+        {slave.evenParityButton->text(), "Четный"},
+        {slave.oddParityButton->text(), "Нечетный"},
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown, expected);
-    EXPECT_EQ(Items(dev.CBConfig).mid(0, 5),
+    EXPECT_EQ(Items(dev.variantList).mid(0, 5),
               (QStringList{"КЕВ-07", "КЕВ-07-01", "КЕВ-07-02", "КЕВ-07-03", "КЕВ-07-06"}));
-    EXPECT_EQ(Items(slave.CBBaudRate),
+    EXPECT_EQ(Items(slave.speedList),
               (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
                            "38400   бод", "57600   бод", "115200 бод"}));
     QStringList legend;
-    for (int i = 5; i <= 8; ++i)
-        legend << sig.findChild<QLabel*>(QString("Label%1").arg(i))->text();
+    for (int i = 1; i <= 4; ++i)
+        legend << sig.findChild<QLabel*>(QString("legendText%1").arg(i))->text();
     EXPECT_EQ(legend, (QStringList{"Индикация", "Предупредительная", "Аварийная", "Отсутствует"}));
 }
 
 // Each option box follows its own bit alone: set among clear ones, clear among set ones.
 TEST_F(MainWindowFixture, EachOptionBoxFollowsItsOwnBit) {
-    DevicePage& dev = *window.AdvOfficePage2;
-    const std::pair<QCheckBox*, int> boxes[] = {{dev.CBFixConfig, 0x01},
-                                                {dev.CBMBusMaster, 0x02},
-                                                {dev.CBExtUnsetOnly, 0x04},
-                                                {dev.CBAutoUnset, 0x08}};
+    DevicePage& dev = *window.devicePage;
+    const std::pair<QCheckBox*, int> boxes[] = {{dev.fixConfigBox, 0x01},
+                                                {dev.modbusMasterBox, 0x02},
+                                                {dev.extUnsetOnlyBox, 0x04},
+                                                {dev.autoUnsetBox, 0x08}};
     for (const auto& [box, bit] : boxes) {
         for (bool alone : {true, false}) {
             ws.image[3] = static_cast<std::uint8_t>(alone ? bit : 0x0F & ~bit);
@@ -82,7 +82,7 @@ TEST_F(MainWindowFixture, EachOptionBoxFollowsItsOwnBit) {
         ws.image[5] = static_cast<std::uint8_t>(line);
         ws.image[6] = static_cast<std::uint8_t>(receipt);
         dev.GetDevConfig();
-        EXPECT_EQ(dev.CBLineControl->isChecked(), line != 0);
-        EXPECT_EQ(dev.CBAutoReceipt->isChecked(), receipt != 0);
+        EXPECT_EQ(dev.lineControlBox->isChecked(), line != 0);
+        EXPECT_EQ(dev.autoReceiptBox->isChecked(), receipt != 0);
     }
 }

@@ -21,8 +21,8 @@ const QString WindowCaption = "  Окно сигнализации:";
 const QString NoneCaption = "  —";
 
 struct StructurePageTest : MainWindowFixture {
-    StructurePage& page = *window.AdvOfficePage7;
-    QTableWidget& grid = *page.ASGCrossBar;
+    StructurePage& page = *window.structurePage;
+    QTableWidget& grid = *page.structureGrid;
     kev::ConfigImage& im = ws.image;
 
     QString Kind(int input) { return page.Cell(input, Column::KindColumn)->text(); }
@@ -54,10 +54,10 @@ TEST_F(StructurePageTest, GridLayoutAndHeader) {
     const int widths[] = {25, 25, 24, 24, 24, 24, 24, 24, 25, 24, 175, 55};
     for (int c = 0; c < 12; ++c) {
         EXPECT_EQ(grid.columnWidth(c), widths[c]) << c;
-        EXPECT_EQ(page.ASGCrossBarHeader->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(page.structureHeader->columnWidth(c), widths[c]) << c;
     }
     EXPECT_EQ(grid.rowCount(), 64);
-    QTableWidget& header = *page.ASGCrossBarHeader;
+    QTableWidget& header = *page.structureHeader;
     EXPECT_EQ(header.item(0, 0)->text(), "Вход");
     EXPECT_EQ(header.columnSpan(0, 0), 2);
     EXPECT_EQ(header.item(0, 2)->text(), "Активация выходов");
@@ -93,7 +93,7 @@ TEST_F(StructurePageTest, ARelayClickFlipsItsBit) {
     EXPECT_EQ(im, before);
     EXPECT_FALSE(Orange(10, 4));
     for (int column : {0, 1, 10, 11}) {
-        page.ASGCrossBarClickCell(10, column);
+        page.ToggleRelayCell(10, column);
         EXPECT_EQ(im, before) << column;
     }
 }
@@ -124,7 +124,7 @@ TEST_F(StructurePageTest, NumbersAreCheckedByKind) {
 
     for (int code : {32, 99, 132, 200}) {
         im[43] = static_cast<std::uint8_t>(code);
-        page.GetCrossBarRow(2);
+        page.GetRow(2);
         EXPECT_EQ(Kind(3), NoneCaption) << code;
         EXPECT_EQ(Number(3), "") << code;
     }
@@ -136,7 +136,7 @@ TEST_F(StructurePageTest, PickingAKind) {
     EXPECT_EQ(im[43], 255);
     EXPECT_EQ(Number(3), "3");
     EXPECT_EQ(NumberColour(3), StructurePage::Silver);
-    EXPECT_FALSE(page.ASGCrossBarCanEditCell(3, Column::NumberColumn));
+    EXPECT_FALSE(page.CanEditCell(3, Column::NumberColumn));
     EXPECT_EQ(Delegate().EditorOf(2, Column::NumberColumn), GridDelegate::Editor::None);
 
     // A window picked on a row without a number: refused until a number comes.
@@ -161,7 +161,7 @@ TEST_F(StructurePageTest, Fills) {
     std::vector<int> windows(32);
     for (int w = 0; w < 32; ++w)
         windows[static_cast<std::size_t>(w)] = w;
-    page.PMFillCrossBar->actions()[1]->trigger(); // "С ModBus"
+    page.structureFillMenu->actions()[1]->trigger(); // "С ModBus"
     EXPECT_EQ(Bytes(41, 73), std::vector<int>(32, 255));
     EXPECT_EQ(Bytes(73, 105), windows);
     EXPECT_EQ(Bytes(167, 231), std::vector<int>(64, 0));
@@ -169,11 +169,11 @@ TEST_F(StructurePageTest, Fills) {
     EXPECT_EQ(Number(33), "1");
     EXPECT_FALSE(Orange(1, 1));
 
-    page.PMFillCrossBar->actions()[0]->trigger(); // "С модулей ТРИЛ-7"
+    page.structureFillMenu->actions()[0]->trigger(); // "С модулей ТРИЛ-7"
     EXPECT_EQ(Bytes(41, 73), windows);
     EXPECT_EQ(Bytes(73, 105), std::vector<int>(32, 255));
 
-    page.PMFillCrossBar->actions()[2]->trigger(); // "Пусто"
+    page.structureFillMenu->actions()[2]->trigger(); // "Пусто"
     EXPECT_EQ(Bytes(41, 105), std::vector<int>(64, 255));
     for (int input = 1; input <= 32; ++input) {
         EXPECT_EQ(Kind(input), NoneCaption);
@@ -186,7 +186,7 @@ TEST_F(StructurePageTest, Fills) {
     EXPECT_EQ(NumberColour(7), QColor(Qt::black));
 
     std::vector<QString> items;
-    for (QAction* a : page.PMFillCrossBar->actions())
+    for (QAction* a : page.structureFillMenu->actions())
         items.push_back(a->text());
     EXPECT_EQ(items, (std::vector<QString>{"С модулей ТРИЛ-7", "С ModBus", "Пусто"}));
 }
@@ -196,7 +196,7 @@ TEST_F(StructurePageTest, Fills) {
 TEST_F(StructurePageTest, OneClickOpensTheEditors) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.AdvOfficePager->SetActivePage(&page);
+    window.pager->SetActivePage(&page);
     QApplication::processEvents();
     const auto click = [this](int input, int column) {
         const QRect cell = grid.visualRect(grid.model()->index(input - 1, column));
@@ -225,7 +225,7 @@ TEST_F(StructurePageTest, OneClickOpensTheEditors) {
 TEST_F(StructurePageTest, TheWheelDoesNotScroll) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.AdvOfficePager->SetActivePage(&page);
+    window.pager->SetActivePage(&page);
     QApplication::processEvents();
     QScrollBar* bar = grid.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);

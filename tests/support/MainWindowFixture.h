@@ -1,8 +1,8 @@
 #pragma once
 // A main window over its own workspace, its questions answered by a script.
 
+#include "app/MainWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMain.h"
 #include "link/TModbus.h"
 #include "support/ScriptedDialogs.h"
 
@@ -13,5 +13,5 @@ struct MainWindowFixture : ::testing::Test {
     kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
-    TFMain window{doc, dialogs, link};
+    MainWindow window{doc, dialogs, link};
 };

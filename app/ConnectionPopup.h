@@ -17,14 +17,14 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-class TFMBParam : public QFrame, public kev::PanelConnection, public LineFormatControls {
+class ConnectionPopup : public QFrame, public kev::PanelConnection, public LineFormatControls {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 175;
     static constexpr int ClientHeight = 226;
 
     // address: the field whose text is the slave address of every request.
-    TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent = nullptr);
+    ConnectionPopup(kev::TModbus& link, QLineEdit* address, QWidget* parent = nullptr);
 
     // Replaces the box's items with the ports a user can choose.
     static void FillPortList(QComboBox* box);
@@ -47,10 +47,10 @@ public:
     // press on the button is what closed it (the button toggles it).
     void ToggleBelow(QToolButton* button);
 
-    QLabel* Label1;
-    QComboBox* CBCOMPort;
-    QLabel* Label2;
-    QComboBox* CBBaudRate;
+    QLabel* portLabel;
+    QComboBox* portList;
+    QLabel* speedLabel;
+    QComboBox* speedList;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,4 @@
-#include "app/TFMBParam.h"
+#include "app/ConnectionPopup.h"
 
 #include "base/LineSpeeds.h"
 #include "base/Numbers.h"
@@ -27,28 +27,28 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int left, int top) {
 
 } // namespace
 
-TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
+ConnectionPopup::ConnectionPopup(kev::TModbus& link, QLineEdit* address, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), link_(link), address_(address) {
-    setObjectName("FMBParam");
+    setObjectName("connectionPopup");
     setFixedSize(ClientWidth, ClientHeight);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setWindowOpacity(240.0 / 255.0);
 
     const int left = 8, width = ClientWidth - 2 * left;
-    Label1 = BoldLabel("COM-порт", this, left, 6);
-    CBCOMPort = new QComboBox(this);
-    CBCOMPort->setObjectName("CBCOMPort");
-    CBCOMPort->setGeometry(left, 22, width, 22);
+    portLabel = BoldLabel("COM-порт", this, left, 6);
+    portList = new QComboBox(this);
+    portList->setObjectName("portList");
+    portList->setGeometry(left, 22, width, 22);
     // A port the list lacks (an adapter's full device path) can be typed.
-    CBCOMPort->setEditable(true);
-    CBCOMPort->setInsertPolicy(QComboBox::NoInsert);
-    Label2 = BoldLabel("Скорость", this, left, 50);
-    CBBaudRate = new QComboBox(this);
-    CBBaudRate->setObjectName("CBBaudRate");
-    CBBaudRate->setGeometry(left, 66, width, 22);
+    portList->setEditable(true);
+    portList->setInsertPolicy(QComboBox::NoInsert);
+    speedLabel = BoldLabel("Скорость", this, left, 50);
+    speedList = new QComboBox(this);
+    speedList->setObjectName("speedList");
+    speedList->setGeometry(left, 66, width, 22);
     for (const kev::LineSpeed& speed : kev::LineSpeeds)
-        CBBaudRate->addItem(speed.item);
+        speedList->addItem(speed.item);
 
     BuildLineFormatGroups(
         this, {" Стоп-биты", QRect(left, 94, width, 44), QRect(left, 142, width, 78), true, true});
@@ -56,24 +56,24 @@ TFMBParam::TFMBParam(kev::TModbus& link, QLineEdit* address, QWidget* parent)
     FormCreate();
 }
 
-void TFMBParam::FormCreate() {
+void ConnectionPopup::FormCreate() {
     // The pop-up sees Enter and Escape before the control that has the focus.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     RefreshPortList();
-    CBBaudRate->setCurrentIndex(0);
+    speedList->setCurrentIndex(0);
 }
 
-void TFMBParam::RefreshPortList() {
+void ConnectionPopup::RefreshPortList() {
     const std::string chosen = PortName();
-    FillPortList(CBCOMPort);
+    FillPortList(portList);
     if (chosen.empty())
-        CBCOMPort->setCurrentIndex(CBCOMPort->count() > 0 ? 0 : -1);
+        portList->setCurrentIndex(portList->count() > 0 ? 0 : -1);
     else if (!SelectPort(chosen))
-        CBCOMPort->setEditText(QString::fromStdString(chosen));
+        portList->setEditText(QString::fromStdString(chosen));
 }
 
-void TFMBParam::FillPortList(QComboBox* box) {
+void ConnectionPopup::FillPortList(QComboBox* box) {
     box->clear();
     // The name opens the port; the description beside it says which one it is.
     for (const kev::PortEntry& port : kev::SerialPorts())
@@ -84,17 +84,17 @@ void TFMBParam::FillPortList(QComboBox* box) {
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
 }
 
-bool TFMBParam::SelectPort(const std::string& name) {
-    const int item = CBCOMPort->findData(QString::fromStdString(name));
+bool ConnectionPopup::SelectPort(const std::string& name) {
+    const int item = portList->findData(QString::fromStdString(name));
     if (item >= 0)
-        CBCOMPort->setCurrentIndex(item);
+        portList->setCurrentIndex(item);
     return item >= 0;
 }
 
-kev::LinkSettings TFMBParam::Settings() const {
+kev::LinkSettings ConnectionPopup::Settings() const {
     kev::LinkSettings s;
     s.port = PortName();
-    s.baudRate = kev::LeadingInteger(CBBaudRate->currentText().toStdString());
+    s.baudRate = kev::LeadingInteger(speedList->currentText().toStdString());
     s.stopBits = TwoStopBitsChosen() ? kev::TwoStopBits : kev::OneStopBit;
     switch (ParityChosen()) {
     case kev::slave::Parity::Even:
@@ -109,32 +109,32 @@ kev::LinkSettings TFMBParam::Settings() const {
     return s;
 }
 
-int TFMBParam::Connect(bool checkVersion) {
+int ConnectionPopup::Connect(bool checkVersion) {
     return kev::Connect(link_, Settings(), address_->text().toStdString(), checkVersion);
 }
 
-std::string TFMBParam::PortName() const {
+std::string ConnectionPopup::PortName() const {
     // An item shows its description beside the name; a typed name is taken as it is.
-    const QString text = CBCOMPort->currentText();
-    const int item = CBCOMPort->findText(text);
+    const QString text = portList->currentText();
+    const int item = portList->findText(text);
     if (item >= 0)
-        return CBCOMPort->itemData(item).toString().toStdString();
+        return portList->itemData(item).toString().toStdString();
     return text.trimmed().toStdString();
 }
 
-bool TFMBParam::Disconnect() {
+bool ConnectionPopup::Disconnect() {
     link_.Close();
     return true;
 }
 
-void TFMBParam::ShowBelow(QToolButton* button) {
+void ConnectionPopup::ShowBelow(QToolButton* button) {
     anchor_ = button;
     move(button->mapToGlobal(QPoint(0, button->height() - 1)));
     show();
     activateWindow();
 }
 
-void TFMBParam::ToggleBelow(QToolButton* button) {
+void ConnectionPopup::ToggleBelow(QToolButton* button) {
     // The window system takes activation away before the press reaches the button.
     const bool closedByThisClick = closedUnderPointer_ && lostActivation_.isValid() &&
                                    lostActivation_.elapsed() < QApplication::doubleClickInterval();
@@ -145,17 +145,17 @@ void TFMBParam::ToggleBelow(QToolButton* button) {
         ShowBelow(button);
 }
 
-void TFMBParam::showEvent(QShowEvent* event) {
+void ConnectionPopup::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     FormShow();
 }
 
-void TFMBParam::hideEvent(QHideEvent* event) {
+void ConnectionPopup::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
     FormClose();
 }
 
-void TFMBParam::changeEvent(QEvent* event) {
+void ConnectionPopup::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     // isHidden, not isVisible: hiding itself takes activation away before it ends.
     if (event->type() != QEvent::ActivationChange || isHidden())
@@ -169,7 +169,7 @@ void TFMBParam::changeEvent(QEvent* event) {
         FormDeactivate();
 }
 
-bool TFMBParam::eventFilter(QObject* watched, QEvent* event) {
+bool ConnectionPopup::eventFilter(QObject* watched, QEvent* event) {
     // An open drop-down list is a window of its own: its Enter and Escape close only the list.
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
@@ -178,22 +178,22 @@ bool TFMBParam::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void TFMBParam::FormShow() {
+void ConnectionPopup::FormShow() {
     // A port plugged in or a simulator started since the last time is listed.
     RefreshPortList();
     if (anchor_)
         anchor_->setAutoRaise(false); // drawn raised while the pop-up is open
-    CBCOMPort->setFocus();
+    portList->setFocus();
 }
 
-void TFMBParam::FormDeactivate() {
+void ConnectionPopup::FormDeactivate() {
     closedUnderPointer_ =
         anchor_ && anchor_->rect().contains(anchor_->mapFromGlobal(QCursor::pos()));
     lostActivation_.start();
     close();
 }
 
-void TFMBParam::FormClose() {
+void ConnectionPopup::FormClose() {
     wasActive_ = false;
     if (anchor_) {
         anchor_->setAutoRaise(true);
@@ -201,7 +201,7 @@ void TFMBParam::FormClose() {
     }
 }
 
-bool TFMBParam::FormKeyDown(int key) {
+bool ConnectionPopup::FormKeyDown(int key) {
     // Enter and Escape only close: the choices stay as they are, there is no cancel.
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)
         return false;

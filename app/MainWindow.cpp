@@ -1,10 +1,10 @@
-#include "app/TFMain.h"
+#include "app/MainWindow.h"
 
+#include "app/ConnectionPopup.h"
 #include "app/Dialogs.h"
 #include "app/ExchangeLogWindow.h"
 #include "app/ScanDialog.h"
 #include "app/SidePager.h"
-#include "app/TFMBParam.h"
 #include "app/TabIcons.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
@@ -72,7 +72,7 @@ QString FileTitle(const std::string& path) {
 
 } // namespace
 
-TFMain::TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent)
+MainWindow::MainWindow(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent)
     : QMainWindow(parent), Exchange(dialogs, [this] { return ApplicationTitle(); }), doc_(doc),
       following_(doc, [this](const kev::DocumentChange&) { FollowHistory(); }), link_(link),
       dialogs_(dialogs) {
@@ -83,12 +83,12 @@ TFMain::TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    PTop = new QWidget(central);
-    PTop->setObjectName("PTop");
-    PTop->setFixedHeight(ToolbarHeight);
-    AdvOfficePager = new SidePager(central);
-    column->addWidget(PTop);
-    column->addWidget(AdvOfficePager, 1);
+    toolbar = new QWidget(central);
+    toolbar->setObjectName("toolbar");
+    toolbar->setFixedHeight(ToolbarHeight);
+    pager = new SidePager(central);
+    column->addWidget(toolbar);
+    column->addWidget(pager, 1);
     setCentralWidget(central);
 
     statusLine_ = new QLabel(this);
@@ -111,7 +111,7 @@ TFMain::TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget
     QGuiApplication::setApplicationDisplayName(QString());
 }
 
-TFMain::~TFMain() {
+MainWindow::~MainWindow() {
     // An edit still open would be entered while the window is half gone.
     for (PageOperations* page : editorPages_)
         page->DiscardEdit();
@@ -120,136 +120,133 @@ TFMain::~TFMain() {
     link_.SetTrace({});
 }
 
-void TFMain::BuildPages() {
-    AdvOfficePage1 = new SystemPage;
-    AdvOfficePage2 = new DevicePage(doc_);
-    AdvOfficePage3 = new SlavePage(doc_);
-    AdvOfficePage9 = new InputsPage(doc_);
-    AdvOfficePage5 = AdvOfficePage9->Hidden();
-    AdvOfficePage4 = new OutputsPage(doc_);
-    AdvOfficePage7 = new StructurePage(doc_);
-    AdvOfficePage6 = new SignallingPage(doc_);
-    AdvOfficePage8 = new ExternalNetPage(doc_);
+void MainWindow::BuildPages() {
+    systemPage = new SystemPage;
+    devicePage = new DevicePage(doc_);
+    slavePage = new SlavePage(doc_);
+    inputsPage = new InputsPage(doc_);
+    hiddenInputsPage = inputsPage->Hidden();
+    outputsPage = new OutputsPage(doc_);
+    structurePage = new StructurePage(doc_);
+    signallingPage = new SignallingPage(doc_);
+    externalNetPage = new ExternalNetPage(doc_);
 
     using tabicons::Make;
     using tabicons::Picture;
-    SidePager* p = AdvOfficePager;
-    p->AddPage(AdvOfficePage1, "SYSTEM", Make(Picture::System));
-    p->AddPage(AdvOfficePage2, "Конфигурация", Make(Picture::Device));
-    p->AddPage(AdvOfficePage3, "ModBus", Make(Picture::Slave));
-    p->AddPage(AdvOfficePage5, "Входы", Make(Picture::Inputs));
-    p->AddPage(AdvOfficePage9, "Входы", Make(Picture::Inputs));
-    p->AddPage(AdvOfficePage4, "Выходы", Make(Picture::Outputs));
-    p->AddPage(AdvOfficePage7, "Структура", Make(Picture::Structure));
-    p->AddPage(AdvOfficePage6, "Сигнализация", Make(Picture::Signalling));
-    p->AddPage(AdvOfficePage8, "Внешняя сеть", Make(Picture::Network));
+    SidePager* p = pager;
+    p->AddPage(systemPage, "SYSTEM", Make(Picture::System));
+    p->AddPage(devicePage, "Конфигурация", Make(Picture::Device));
+    p->AddPage(slavePage, "ModBus", Make(Picture::Slave));
+    p->AddPage(hiddenInputsPage, "Входы", Make(Picture::Inputs));
+    p->AddPage(inputsPage, "Входы", Make(Picture::Inputs));
+    p->AddPage(outputsPage, "Выходы", Make(Picture::Outputs));
+    p->AddPage(structurePage, "Структура", Make(Picture::Structure));
+    p->AddPage(signallingPage, "Сигнализация", Make(Picture::Signalling));
+    p->AddPage(externalNetPage, "Внешняя сеть", Make(Picture::Network));
     // The hidden input page has no tab for the whole run.
-    p->SetTabVisible(AdvOfficePage5, false);
-    p->SetTabEnabled(AdvOfficePage5, false);
+    p->SetTabVisible(hiddenInputsPage, false);
+    p->SetTabEnabled(hiddenInputsPage, false);
 
     ComposePages();
 
-    CBNamurMode = AdvOfficePage2->CBNamurMode;
-    connect(CBNamurMode, &QCheckBox::clicked, this, [this] { CBNamurModeChangeClick(); });
+    namurSwitch = devicePage->namurSwitch;
+    connect(namurSwitch, &QCheckBox::clicked, this, [this] { FollowNamurSwitch(); });
 }
 
-void TFMain::ComposePages() {
-    editorPages_ = {AdvOfficePage2, AdvOfficePage3, AdvOfficePage9, AdvOfficePage7,
-                    AdvOfficePage4, AdvOfficePage6, AdvOfficePage8};
+void MainWindow::ComposePages() {
+    editorPages_ = {devicePage,  slavePage,      inputsPage,     structurePage,
+                    outputsPage, signallingPage, externalNetPage};
     // The pages follow the document on their own; only their status texts come here.
-    connect(AdvOfficePage7, &StructurePage::ShowStatus, this, &TFMain::SetStatusText);
-    connect(AdvOfficePage4, &OutputsPage::ShowStatus, this, &TFMain::SetStatusText);
+    connect(structurePage, &StructurePage::ShowStatus, this, &MainWindow::SetStatusText);
+    connect(outputsPage, &OutputsPage::ShowStatus, this, &MainWindow::SetStatusText);
 }
 
-void TFMain::SetPages() {
+void MainWindow::SetPages() {
     for (PageOperations* page : editorPages_)
         page->Set();
 }
 
-bool TFMain::CommitEdits() {
+bool MainWindow::CommitEdits() {
     for (PageOperations* page : editorPages_)
         if (!page->CommitEdit())
             return false;
     return true;
 }
 
-void TFMain::BuildToolbar() {
-    QWidget* bar = PTop;
-    SBNewConfig = IconButton(bar, "SBNewConfig", QStyle::SP_FileIcon,
-                             WithKeys("Новая конфигурация", NewKeys), 2);
-    SBLoadFile = IconButton(bar, "SBLoadFile", QStyle::SP_DialogOpenButton,
+void MainWindow::BuildToolbar() {
+    QWidget* bar = toolbar;
+    newButton = IconButton(bar, "newButton", QStyle::SP_FileIcon,
+                           WithKeys("Новая конфигурация", NewKeys), 2);
+    openButton = IconButton(bar, "openButton", QStyle::SP_DialogOpenButton,
                             WithKeys("Открыть", OpenKeys), 27);
-    SBSaveFile = IconButton(bar, "SBSaveFile", QStyle::SP_DialogSaveButton,
+    saveButton = IconButton(bar, "saveButton", QStyle::SP_DialogSaveButton,
                             WithKeys("Сохранить", SaveKeys), 52);
     Bevel(bar, 80);
-    SBMBusParameters =
-        IconButton(bar, "SBMBusParameters", QStyle::SP_DriveNetIcon, "Параметры связи", 88, 38);
-    SBReadConfig =
-        IconButton(bar, "SBReadConfig", QStyle::SP_ArrowDown, "Считать конфигурацию", 128);
-    SBWriteConfig =
-        IconButton(bar, "SBWriteConfig", QStyle::SP_ArrowUp, "Записать конфигурацию", 153);
+    linkButton = IconButton(bar, "linkButton", QStyle::SP_DriveNetIcon, "Параметры связи", 88, 38);
+    readButton = IconButton(bar, "readButton", QStyle::SP_ArrowDown, "Считать конфигурацию", 128);
+    writeButton = IconButton(bar, "writeButton", QStyle::SP_ArrowUp, "Записать конфигурацию", 153);
     Bevel(bar, 181);
-    SBApplyConfig =
-        IconButton(bar, "SBApplyConfig", QStyle::SP_DialogApplyButton, "Применить изменения", 189);
+    applyButton =
+        IconButton(bar, "applyButton", QStyle::SP_DialogApplyButton, "Применить изменения", 189);
 
-    Label1 = new QLabel("Адрес устройства", bar);
-    QFont bold = Label1->font();
+    addressLabel = new QLabel("Адрес устройства", bar);
+    QFont bold = addressLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->adjustSize();
-    EDeviceAddr = new QLineEdit("1", bar);
-    EDeviceAddr->setObjectName("EDeviceAddr");
-    EDeviceAddr->setToolTip("Адрес устройства в сети");
+    addressLabel->setFont(bold);
+    addressLabel->adjustSize();
+    deviceAddressField = new QLineEdit("1", bar);
+    deviceAddressField->setObjectName("deviceAddressField");
+    deviceAddressField->setToolTip("Адрес устройства в сети");
     // Right-anchored: the window has a fixed width, so fixed positions stay anchored.
-    EDeviceAddr->setGeometry(ClientWidth - 8 - 40, 6, 40, 21);
-    Label1->move(EDeviceAddr->x() - 8 - Label1->width(), 9);
+    deviceAddressField->setGeometry(ClientWidth - 8 - 40, 6, 40, 21);
+    addressLabel->move(deviceAddressField->x() - 8 - addressLabel->width(), 9);
 
-    connect(SBNewConfig, &QToolButton::clicked, this, [this] { SBNewConfigClick(SBNewConfig); });
-    connect(SBLoadFile, &QToolButton::clicked, this, [this] { SBLoadFileClick(); });
-    connect(SBSaveFile, &QToolButton::clicked, this, [this] { SBSaveFileClick(SBSaveFile); });
-    AttachSlaveAddressHandlers(EDeviceAddr);
+    connect(newButton, &QToolButton::clicked, this, [this] { NewConfiguration(newButton); });
+    connect(openButton, &QToolButton::clicked, this, [this] { OpenFile(); });
+    connect(saveButton, &QToolButton::clicked, this, [this] { SaveFile(saveButton); });
+    AttachSlaveAddressHandlers(deviceAddressField);
 
-    connect(SBMBusParameters, &QToolButton::clicked, this,
-            [this] { FMBParam->ToggleBelow(SBMBusParameters); });
+    connect(linkButton, &QToolButton::clicked, this,
+            [this] { connectionPopup->ToggleBelow(linkButton); });
 }
 
-void TFMain::BuildMenu() {
+void MainWindow::BuildMenu() {
     // Alt and the underlined letter open a menu or pick an item; F10 opens "Файл".
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&Файл");
-    NOpen = file->addAction("&Открыть");
-    NOpen->setShortcut(OpenKeys);
-    NSave = file->addAction("&Сохранить");
-    NSave->setShortcut(SaveKeys);
-    NSaveAs = file->addAction("Сохранить &как...");
-    NSaveAs->setShortcut(SaveAsKeys);
+    openAction = file->addAction("&Открыть");
+    openAction->setShortcut(OpenKeys);
+    saveAction = file->addAction("&Сохранить");
+    saveAction->setShortcut(SaveKeys);
+    saveAsAction = file->addAction("Сохранить &как...");
+    saveAsAction->setShortcut(SaveAsKeys);
     file->addSeparator();
-    N7 = file->addAction("&Выход");
-    N7->setObjectName("N7");
+    exitAction = file->addAction("&Выход");
+    exitAction->setObjectName("exitAction");
 
     QMenu* config = bar->addMenu("&Конфигурация");
-    N8 = config->addAction("&Считать");
-    N8->setObjectName("N8");
-    N9 = config->addAction("&Записать");
-    N9->setObjectName("N9");
-    N10 = config->addAction("&Применить");
-    N10->setObjectName("N10");
+    readAction = config->addAction("&Считать");
+    readAction->setObjectName("readAction");
+    writeAction = config->addAction("&Записать");
+    writeAction->setObjectName("writeAction");
+    applyAction = config->addAction("&Применить");
+    applyAction->setObjectName("applyAction");
     config->addSeparator();
-    NNew = config->addAction("&Новая");
-    NNew->setShortcut(NewKeys);
+    newAction = config->addAction("&Новая");
+    newAction->setShortcut(NewKeys);
     config->addSeparator();
-    NUndo = config->addAction("&Отменить");
-    NUndo->setShortcut(QKeySequence::Undo);
-    NRedo = config->addAction("&Повторить");
-    NRedo->setShortcuts(
+    undoAction = config->addAction("&Отменить");
+    undoAction->setShortcut(QKeySequence::Undo);
+    redoAction = config->addAction("&Повторить");
+    redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* link = bar->addMenu("&Связь");
-    NLink = link->addAction("&Параметры связи...");
-    NLog = link->addAction("&Журнал обмена...");
-    NScan = link->addAction("По&иск панелей...");
-    N20 = bar->addAction("&Инфо");
-    N20->setObjectName("N20");
+    linkAction = link->addAction("&Параметры связи...");
+    logAction = link->addAction("&Журнал обмена...");
+    scanAction = link->addAction("По&иск панелей...");
+    infoAction = bar->addAction("&Инфо");
+    infoAction->setObjectName("infoAction");
 
     auto* menuKey = new QAction(this);
     menuKey->setShortcut(Qt::Key_F10);
@@ -257,50 +254,50 @@ void TFMain::BuildMenu() {
     connect(menuKey, &QAction::triggered, this,
             [bar, file] { bar->setActiveAction(file->menuAction()); });
 
-    connect(N7, &QAction::triggered, this, [this] { N7Click(); });
-    connect(NNew, &QAction::triggered, this, [this] { SBNewConfigClick(NNew); });
-    connect(NUndo, &QAction::triggered, this, [this] { Undo(); });
-    connect(NRedo, &QAction::triggered, this, [this] { Redo(); });
+    connect(exitAction, &QAction::triggered, this, [this] { Exit(); });
+    connect(newAction, &QAction::triggered, this, [this] { NewConfiguration(newAction); });
+    connect(undoAction, &QAction::triggered, this, [this] { Undo(); });
+    connect(redoAction, &QAction::triggered, this, [this] { Redo(); });
     FollowHistory();
-    connect(NOpen, &QAction::triggered, this, [this] { SBLoadFileClick(); });
-    connect(NSave, &QAction::triggered, this, [this] { SBSaveFileClick(NSave); });
-    connect(NSaveAs, &QAction::triggered, this, [this] { SBSaveAsFileClick(NSaveAs); });
-    connect(NLink, &QAction::triggered, this, [this] { SBMBusParametersClick(); });
-    connect(NScan, &QAction::triggered, this, [this] { NScanClick(); });
-    connect(NLog, &QAction::triggered, this, [this] {
-        LogWindow->show();
-        LogWindow->raise();
+    connect(openAction, &QAction::triggered, this, [this] { OpenFile(); });
+    connect(saveAction, &QAction::triggered, this, [this] { SaveFile(saveAction); });
+    connect(saveAsAction, &QAction::triggered, this, [this] { SaveAs(saveAsAction); });
+    connect(linkAction, &QAction::triggered, this, [this] { ShowLinkSettings(); });
+    connect(scanAction, &QAction::triggered, this, [this] { ScanForPanels(); });
+    connect(logAction, &QAction::triggered, this, [this] {
+        logWindow->show();
+        logWindow->raise();
     });
 }
 
-void TFMain::FormCreate() {
-    AdvOfficePager->SetTabVisible(AdvOfficePage1, false);
-    AdvOfficePager->SetTabVisible(AdvOfficePage8, false);
-    AdvOfficePager->SetActivePage(AdvOfficePage2);
-    SBNewConfigClick(nullptr);
+void MainWindow::FormCreate() {
+    pager->SetTabVisible(systemPage, false);
+    pager->SetTabVisible(externalNetPage, false);
+    pager->SetActivePage(devicePage);
+    NewConfiguration(nullptr);
     SetStatusText(kev::VersionText);
-    AdvOfficePage2->FillTimeoutLists();
-    CBNamurMode->setParent(PTop);
-    CBNamurMode->move(250, 8);
-    CBNamurMode->adjustSize();
-    CBNamurMode->show();
-    CBNamurMode->setChecked(doc_.NamurMode());
-    CBNamurModeChangeClick();
+    devicePage->FillTimeoutLists();
+    namurSwitch->setParent(toolbar);
+    namurSwitch->move(250, 8);
+    namurSwitch->adjustSize();
+    namurSwitch->show();
+    namurSwitch->setChecked(doc_.NamurMode());
+    FollowNamurSwitch();
 
     link_.SetStatus([this](const std::string& text) {
-        AdvOfficePage1->L4->setText(QString::fromStdString(text));
+        systemPage->linkStatus->setText(QString::fromStdString(text));
         Log.Status(QString::fromStdString(text));
     });
     link_.SetTrace(
         [this](bool sent, std::span<const std::uint8_t> frame) { Log.Frame(sent, frame); });
     Exchange.Shown = [this](const QString& message) { Log.Message(message); };
-    LogWindow = new ExchangeLogWindow(Log, dialogs_, this);
+    logWindow = new ExchangeLogWindow(Log, dialogs_, this);
     link_.SetBeep([] { QApplication::beep(); });
-    FMBParam = new TFMBParam(link_, EDeviceAddr, this);
+    connectionPopup = new ConnectionPopup(link_, deviceAddressField, this);
     ConnectDeviceCommands();
 }
 
-void TFMain::SBNewConfigClick(QObject* sender) {
+void MainWindow::NewConfiguration(QObject* sender) {
     if (sender && !SaveChangesFirst())
         return;
     doc_.NewConfiguration();
@@ -309,12 +306,12 @@ void TFMain::SBNewConfigClick(QObject* sender) {
         SetTitle(QString("[New] - ") + kev::AppTitle);
     else
         doc_.ForgetHistory(); // the start is no step to undo
-    AdvOfficePager->SetActivePage(AdvOfficePage2);
+    pager->SetActivePage(devicePage);
     SetStatusText(kev::VersionText);
     doc_.ForgetFileName(); // the next "Сохранить" asks; the old name is kept
 }
 
-bool TFMain::SaveChangesFirst() {
+bool MainWindow::SaveChangesFirst() {
     SetPages(); // what waits in the controls counts too
     if (!doc_.Modified())
         return true;
@@ -323,7 +320,7 @@ bool TFMain::SaveChangesFirst() {
                              : QString("Без имени");
     switch (dialogs_.AskYesNoCancel(kev::AppTitle, "Сохранить изменения в «" + name + "»?")) {
     case Dialogs::Answer::Yes:
-        return Save(SBSaveFile, !doc_.FileNameKnown());
+        return Save(saveButton, !doc_.FileNameKnown());
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:
@@ -332,31 +329,31 @@ bool TFMain::SaveChangesFirst() {
     return false;
 }
 
-void TFMain::Undo() {
+void MainWindow::Undo() {
     const std::string label = doc_.UndoLabel();
     if (doc_.Undo())
         SetStatusText("Отменено: " + QString::fromStdString(label));
 }
 
-void TFMain::Redo() {
+void MainWindow::Redo() {
     const std::string label = doc_.RedoLabel();
     if (doc_.Redo())
         SetStatusText("Повторено: " + QString::fromStdString(label));
 }
 
-void TFMain::FollowHistory() {
-    if (!NUndo)
+void MainWindow::FollowHistory() {
+    if (!undoAction)
         return;
-    NUndo->setEnabled(doc_.CanUndo());
-    NRedo->setEnabled(doc_.CanRedo());
+    undoAction->setEnabled(doc_.CanUndo());
+    redoAction->setEnabled(doc_.CanRedo());
 }
 
-void TFMain::RunCommand(const std::function<void()>& body) {
+void MainWindow::RunCommand(const std::function<void()>& body) {
     if (const CommandOutcome outcome = Attempt(body); outcome.error)
         ShowError(dialogs_, ApplicationTitle(), *outcome.error);
 }
 
-void TFMain::SBLoadFileClick() {
+void MainWindow::OpenFile() {
     if (!SaveChangesFirst())
         return;
     const QString path = dialogs_.OpenFileName();
@@ -364,13 +361,13 @@ void TFMain::SBLoadFileClick() {
         OpenConfigurationFile(path);
 }
 
-void TFMain::OpenConfigurationFile(const QString& path) {
+void MainWindow::OpenConfigurationFile(const QString& path) {
     RunCommand([this, path] {
         const auto opened = doc_.Open(path.toStdString(), [this] {
             return dialogs_.Ask(kev::AppTitle, "  Импортировать файл версии 1.60?     ",
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);
         });
-        AdvOfficePager->SetActivePage(AdvOfficePage2);
+        pager->SetActivePage(devicePage);
         if (opened.imported)
             SetTitle(QString("[Import] - ") + kev::AppTitle);
         else
@@ -379,11 +376,11 @@ void TFMain::OpenConfigurationFile(const QString& path) {
     });
 }
 
-void TFMain::SBSaveAsFileClick(QObject* sender) {
+void MainWindow::SaveAs(QObject* sender) {
     Save(sender, sender != nullptr);
 }
 
-bool TFMain::Save(QObject*, bool askForName) {
+bool MainWindow::Save(QObject*, bool askForName) {
     if (!CommitEdits())
         return false;
     bool saved = false;
@@ -404,61 +401,61 @@ bool TFMain::Save(QObject*, bool askForName) {
     return saved;
 }
 
-void TFMain::SBSaveFileClick(QObject* sender) {
-    SBSaveAsFileClick(doc_.FileNameKnown() ? nullptr : sender);
+void MainWindow::SaveFile(QObject* sender) {
+    SaveAs(doc_.FileNameKnown() ? nullptr : sender);
 }
 
-void TFMain::CBNamurModeChangeClick() {
+void MainWindow::FollowNamurSwitch() {
     // The mode is the program's, not the configuration's: it writes no byte.
-    doc_.SetNamurMode(CBNamurMode->isChecked());
-    AdvOfficePage2->CBAutoReceipt->setEnabled(!doc_.NamurMode());
-    AdvOfficePage9->FollowNamurMode();
+    doc_.SetNamurMode(namurSwitch->isChecked());
+    devicePage->autoReceiptBox->setEnabled(!doc_.NamurMode());
+    inputsPage->FollowNamurMode();
 }
 
-void TFMain::N7Click() {
+void MainWindow::Exit() {
     // "Выход" ends the program without the close question, unless there are
     // changes to save.
     if (SaveChangesFirst())
         QCoreApplication::exit(0);
 }
 
-void TFMain::NScanClick() {
-    ScanDialog dialog(*FMBParam, *EDeviceAddr, this);
+void MainWindow::ScanForPanels() {
+    ScanDialog dialog(*connectionPopup, *deviceAddressField, this);
     if (ShowScan)
         ShowScan(dialog);
     else
         dialog.exec();
 }
 
-void TFMain::SBMBusParametersClick() {
-    FMBParam->ShowBelow(SBMBusParameters);
+void MainWindow::ShowLinkSettings() {
+    connectionPopup->ShowBelow(linkButton);
 }
 
-void TFMain::SetTitle(const QString& title) {
+void MainWindow::SetTitle(const QString& title) {
     title_ = title;
     setWindowTitle(title);
 }
 
-QString TFMain::ApplicationTitle() const {
+QString MainWindow::ApplicationTitle() const {
     return title_;
 }
 
-void TFMain::SetStatusText(const QString& text) {
+void MainWindow::SetStatusText(const QString& text) {
     statusLine_->setText(text);
     emit StatusChanged(text);
 }
 
-void TFMain::ShowProgress(const QString& text) {
+void MainWindow::ShowProgress(const QString& text) {
     lastProgress_ = text;
     SetStatusText(text);
     statusLine_->repaint();
 }
 
-QString TFMain::StatusText() const {
+QString MainWindow::StatusText() const {
     return statusLine_->text();
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     SetPages();
     const bool close = doc_.Modified()
                            ? SaveChangesFirst()
@@ -470,7 +467,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void TFMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_)
         return;

@@ -30,51 +30,51 @@ class SignallingPage;
 class SlavePage;
 class StructurePage;
 class SystemPage;
-class TFMBParam;
+class ConnectionPopup;
 namespace kev {
 class TModbus;
 }
 
-class TFMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 692;
     static constexpr int ClientHeight = 482; // below the menu bar
     static constexpr int ToolbarHeight = 33;
 
-    // link: the one serial link; its status texts go to the hidden L4.
-    TFMain(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
+    // link: the one serial link; its status texts go to the hidden linkStatus.
+    MainWindow(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link, QWidget* parent = nullptr);
     // The link outlives the window: it stops reporting here.
-    ~TFMain() override;
+    ~MainWindow() override;
 
     // The new-configuration procedure; sender is null at start-up, which keeps the title.
-    void SBNewConfigClick(QObject* sender);
-    void CBNamurModeChangeClick();
-    void SBLoadFileClick();
+    void NewConfiguration(QObject* sender);
+    void FollowNamurSwitch();
+    void OpenFile();
     // Opens path with every check and message of "Открыть".
     void OpenConfigurationFile(const QString& path);
     // With a sender the user picks the file; without one it is CurrentFileName.
-    void SBSaveAsFileClick(QObject* sender);
-    void SBSaveFileClick(QObject* sender);
-    void N7Click();
+    void SaveAs(QObject* sender);
+    void SaveFile(QObject* sender);
+    void Exit();
     // "Отменить" and "Повторить": one step of the configuration back or again.
     void Undo();
     void Redo();
     // Hangs the connection pop-up under its toolbar button.
-    void SBMBusParametersClick();
+    void ShowLinkSettings();
     // "Поиск панелей...": the scan dialog, modal, so nothing else uses the port.
-    void NScanClick();
+    void ScanForPanels();
     // How the scan dialog is shown; tests drive it instead of waiting on it.
     std::function<void(ScanDialog&)> ShowScan;
 
     // The device commands; each opens the link through the pop-up and closes it at the end.
     void ReadDataFromDevice(QObject* sender);
     void WriteDataToDevice(QObject* sender);
-    void SBApplyConfigClick(QObject* sender);
-    void N20Click(QObject* sender);
-    void Button2Click(QObject* sender);
-    void BReadNamurClick(QObject* sender);
-    void BWriteNamurClick(QObject* sender);
+    void ApplyOnPanel(QObject* sender);
+    void ShowPanelInfo(QObject* sender);
+    void ActivateBoard(QObject* sender);
+    void ReadNamurBlock(QObject* sender);
+    void WriteNamurBlock(QObject* sender);
 
     // The window's title; ApplicationTitle is the same text, the caption of error boxes.
     void SetTitle(const QString& title);
@@ -89,49 +89,49 @@ public:
     ExchangeLog Log;
 
     // Toolbar
-    QToolButton* SBNewConfig;
-    QToolButton* SBLoadFile;
-    QToolButton* SBSaveFile;
-    QToolButton* SBMBusParameters;
-    QToolButton* SBReadConfig;
-    QToolButton* SBWriteConfig;
-    QToolButton* SBApplyConfig;
-    QLabel* Label1;
-    QLineEdit* EDeviceAddr;
-    QWidget* PTop;
+    QToolButton* newButton;
+    QToolButton* openButton;
+    QToolButton* saveButton;
+    QToolButton* linkButton;
+    QToolButton* readButton;
+    QToolButton* writeButton;
+    QToolButton* applyButton;
+    QLabel* addressLabel;
+    QLineEdit* deviceAddressField;
+    QWidget* toolbar;
 
     // Menu items other code refers to
-    QAction* NNew;
-    QAction* NUndo = nullptr; // "Отменить"
-    QAction* NRedo = nullptr; // "Повторить"
-    QAction* NOpen;
-    QAction* NSave;
-    QAction* NSaveAs;
-    QAction* N7;    // "Выход"
-    QAction* N8;    // "Считать"
-    QAction* N9;    // "Записать"
-    QAction* N10;   // "Применить"
-    QAction* N20;   // "Инфо"
-    QAction* NLink; // "Параметры связи..." in "Связь"
-    QAction* NLog;  // "Журнал обмена..." in "Связь"
-    QAction* NScan; // "Поиск панелей..." in "Связь"
+    QAction* newAction;
+    QAction* undoAction = nullptr; // "Отменить"
+    QAction* redoAction = nullptr; // "Повторить"
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* saveAsAction;
+    QAction* exitAction;  // "Выход"
+    QAction* readAction;  // "Считать"
+    QAction* writeAction; // "Записать"
+    QAction* applyAction; // "Применить"
+    QAction* infoAction;  // "Инфо"
+    QAction* linkAction;  // "Параметры связи..." in "Связь"
+    QAction* logAction;   // "Журнал обмена..." in "Связь"
+    QAction* scanAction;  // "Поиск панелей..." in "Связь"
 
-    TFMBParam* FMBParam; // the connection pop-up
-    ExchangeLogWindow* LogWindow;
+    ConnectionPopup* connectionPopup; // the connection pop-up
+    ExchangeLogWindow* logWindow;
 
     // Pages, in tab order
-    SidePager* AdvOfficePager;
-    SystemPage* AdvOfficePage1;
-    DevicePage* AdvOfficePage2;
-    SlavePage* AdvOfficePage3;
-    HiddenInputsPage* AdvOfficePage5; // the hidden input page, never shown
-    InputsPage* AdvOfficePage9;
-    OutputsPage* AdvOfficePage4;
-    StructurePage* AdvOfficePage7;
-    SignallingPage* AdvOfficePage6;
-    ExternalNetPage* AdvOfficePage8;
+    SidePager* pager;
+    SystemPage* systemPage;
+    DevicePage* devicePage;
+    SlavePage* slavePage;
+    HiddenInputsPage* hiddenInputsPage; // the hidden input page, never shown
+    InputsPage* inputsPage;
+    OutputsPage* outputsPage;
+    StructurePage* structurePage;
+    SignallingPage* signallingPage;
+    ExternalNetPage* externalNetPage;
 
-    QCheckBox* CBNamurMode;
+    QCheckBox* namurSwitch;
 
 signals:
     // Every text the status line takes, in order.

@@ -15,13 +15,13 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class TFMBMaster : public QDialog {
+class RequestEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 581;
     static constexpr int ClientHeight = 123;
 
-    explicit TFMBMaster(QWidget* parent = nullptr);
+    explicit RequestEditor(QWidget* parent = nullptr);
 
     // Finds request k and its device's two records, shows them and opens the
     // editor through ShowModal. Always true.
@@ -31,18 +31,18 @@ public:
                      std::optional<kev::externalnet::MasterAddressRecord> unset);
 
     // How the editor is shown; tests look at it instead of waiting on it.
-    std::function<void(TFMBMaster&)> ShowModal = [](TFMBMaster& editor) { editor.exec(); };
+    std::function<void(RequestEditor&)> ShowModal = [](RequestEditor& editor) { editor.exec(); };
 
-    QLineEdit* ENetAddress;
-    QComboBox* CBFunction;
-    QLineEdit* EDataAdress;
-    QLineEdit* EDataValue;
+    QLineEdit* addressField;
+    QComboBox* functionList;
+    QLineEdit* dataAddressField;
+    QLineEdit* dataCountField;
     QGroupBox* ReceiptGroup;
-    QCheckBox* CBReceipt;
-    QLineEdit* EReceiptAddr;
+    QCheckBox* receiptBox;
+    QLineEdit* receiptAddressField;
     QGroupBox* UnsetGroup;
-    QCheckBox* CBUnset;
-    QLineEdit* EUnsetAddr;
-    QPushButton* Button1; // "OK"
-    QPushButton* Button2; // "Отмена"
+    QCheckBox* unsetBox;
+    QLineEdit* unsetAddressField;
+    QPushButton* okButton;     // "OK"
+    QPushButton* cancelButton; // "Отмена"
 };

@@ -2,10 +2,10 @@
 // exchange frame: the link is closed, the cursor restored and the idle flag set
 // again before any message is shown.
 
+#include "app/ConnectionPopup.h"
 #include "app/Dialogs.h"
+#include "app/MainWindow.h"
 #include "app/SidePager.h"
-#include "app/TFMBParam.h"
-#include "app/TFMain.h"
 #include "base/Numbers.h"
 #include "config/BoardVariants.h"
 #include "config/DeviceTransfer.h"
@@ -24,28 +24,25 @@
 using Guard = DeviceExchange::Guard;
 using Cursor = DeviceExchange::Cursor;
 
-void TFMain::ConnectDeviceCommands() {
-    connect(SBReadConfig, &QToolButton::clicked, this,
-            [this] { ReadDataFromDevice(SBReadConfig); });
-    connect(N8, &QAction::triggered, this, [this] { ReadDataFromDevice(N8); });
-    connect(SBWriteConfig, &QToolButton::clicked, this,
-            [this] { WriteDataToDevice(SBWriteConfig); });
-    connect(N9, &QAction::triggered, this, [this] { WriteDataToDevice(N9); });
-    connect(SBApplyConfig, &QToolButton::clicked, this,
-            [this] { SBApplyConfigClick(SBApplyConfig); });
-    connect(N10, &QAction::triggered, this, [this] { SBApplyConfigClick(N10); });
-    connect(N20, &QAction::triggered, this, [this] { N20Click(N20); });
-    SystemPage* system = AdvOfficePage1;
-    connect(system->Button2, &QPushButton::clicked, this,
-            [this, system] { Button2Click(system->Button2); });
-    connect(system->BReadNamur, &QPushButton::clicked, this,
-            [this, system] { BReadNamurClick(system->BReadNamur); });
-    connect(system->BWriteNamur, &QPushButton::clicked, this,
-            [this, system] { BWriteNamurClick(system->BWriteNamur); });
+void MainWindow::ConnectDeviceCommands() {
+    connect(readButton, &QToolButton::clicked, this, [this] { ReadDataFromDevice(readButton); });
+    connect(readAction, &QAction::triggered, this, [this] { ReadDataFromDevice(readAction); });
+    connect(writeButton, &QToolButton::clicked, this, [this] { WriteDataToDevice(writeButton); });
+    connect(writeAction, &QAction::triggered, this, [this] { WriteDataToDevice(writeAction); });
+    connect(applyButton, &QToolButton::clicked, this, [this] { ApplyOnPanel(applyButton); });
+    connect(applyAction, &QAction::triggered, this, [this] { ApplyOnPanel(applyAction); });
+    connect(infoAction, &QAction::triggered, this, [this] { ShowPanelInfo(infoAction); });
+    SystemPage* system = systemPage;
+    connect(system->activateButton, &QPushButton::clicked, this,
+            [this, system] { ActivateBoard(system->activateButton); });
+    connect(system->readNamurButton, &QPushButton::clicked, this,
+            [this, system] { ReadNamurBlock(system->readNamurButton); });
+    connect(system->writeNamurButton, &QPushButton::clicked, this,
+            [this, system] { WriteNamurBlock(system->writeNamurButton); });
 }
 
-void TFMain::FinishExchange(const QString& statusBefore) {
-    FMBParam->Disconnect();
+void MainWindow::FinishExchange(const QString& statusBefore) {
+    connectionPopup->Disconnect();
     if (!lastProgress_.isEmpty() && StatusText() == lastProgress_)
         SetStatusText(statusBefore);
     lastProgress_.clear();
@@ -67,11 +64,11 @@ QString ServiceStageText(const QString& command, kev::service::Stage stage) {
 
 } // namespace
 
-int TFMain::SlaveAddress() const {
-    return kev::LeadingInteger(EDeviceAddr->text().toStdString());
+int MainWindow::SlaveAddress() const {
+    return kev::LeadingInteger(deviceAddressField->text().toStdString());
 }
 
-void TFMain::ReadDataFromDevice(QObject*) {
+void MainWindow::ReadDataFromDevice(QObject*) {
     if (!Exchange.ReadIdle || !SaveChangesFirst())
         return;
     const int address = SlaveAddress();
@@ -82,14 +79,14 @@ void TFMain::ReadDataFromDevice(QObject*) {
             kev::transfer::ReadResult read;
             try {
                 read = kev::transfer::ReadConfiguration(
-                    *FMBParam, address, doc_.NamurMode(), doc_.Image(),
+                    *connectionPopup, address, doc_.NamurMode(), doc_.Image(),
                     [this](int at, int count, int) {
                         ShowProgress(QString("Чтение: блок %1 из %2").arg(at).arg(count));
                     });
             } catch (const kev::transfer::UndefinedBoard&) {
                 // The board type must be set first, on the service page.
-                AdvOfficePager->SetTabVisible(AdvOfficePage1, true);
-                AdvOfficePager->SetActivePage(AdvOfficePage1);
+                pager->SetTabVisible(systemPage, true);
+                pager->SetActivePage(systemPage);
                 throw;
             }
             doc_.Replace("Считать", read.image, read.family);
@@ -101,7 +98,7 @@ void TFMain::ReadDataFromDevice(QObject*) {
         [this, before] { FinishExchange(before); });
 }
 
-void TFMain::WriteDataToDevice(QObject*) {
+void MainWindow::WriteDataToDevice(QObject*) {
     if (!Exchange.WriteIdle || !CommitEdits())
         return;
     if (!dialogs_.Ask(kev::AppTitle, "Передать данные программирования?", Dialogs::Icon::Question,
@@ -115,7 +112,7 @@ void TFMain::WriteDataToDevice(QObject*) {
         [this, address] {
             QString block;
             kev::transfer::WriteConfiguration(
-                *FMBParam, address, doc_.NamurMode(), doc_.Image(),
+                *connectionPopup, address, doc_.NamurMode(), doc_.Image(),
                 [this, &block](int at, int count, int) {
                     block = QString("Запись: блок %1 из %2").arg(at).arg(count);
                     ShowProgress(block);
@@ -127,32 +124,33 @@ void TFMain::WriteDataToDevice(QObject*) {
         [this, before] { FinishExchange(before); });
 }
 
-void TFMain::SBApplyConfigClick(QObject*) {
+void MainWindow::ApplyOnPanel(QObject*) {
     Exchange.Run(
         Guard::None,
         [this] {
-            kev::transfer::ApplyConfiguration(*FMBParam, SlaveAddress());
+            kev::transfer::ApplyConfiguration(*connectionPopup, SlaveAddress());
             SetStatusText("Конфигурация применена");
         },
-        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+        [this] { connectionPopup->Disconnect(); }, Cursor::Normal);
 }
 
-void TFMain::N20Click(QObject*) {
+void MainWindow::ShowPanelInfo(QObject*) {
     const int address = SlaveAddress();
     Exchange.Run(
         Guard::None,
         [this, address] {
-            const auto info = kev::service::ReadDeviceInformation(*FMBParam, address);
-            dialogs_.Tell(
-                QString::fromStdString(kev::service::InfoCaption(address, FMBParam->PortName())),
-                QString::fromStdString(kev::service::InfoText(info)), Dialogs::Icon::Information);
+            const auto info = kev::service::ReadDeviceInformation(*connectionPopup, address);
+            dialogs_.Tell(QString::fromStdString(
+                              kev::service::InfoCaption(address, connectionPopup->PortName())),
+                          QString::fromStdString(kev::service::InfoText(info)),
+                          Dialogs::Icon::Information);
         },
-        [this] { FMBParam->Disconnect(); }, Cursor::Normal);
+        [this] { connectionPopup->Disconnect(); }, Cursor::Normal);
 }
 
-void TFMain::Button2Click(QObject*) {
+void MainWindow::ActivateBoard(QObject*) {
     const auto& variants = kev::board::BoardVariantCodes;
-    const int row = AdvOfficePage1->CBPCBVariant->currentIndex();
+    const int row = systemPage->boardVariantList->currentIndex();
     const kev::board::BoardVariant& variant = row >= 0 && row < static_cast<int>(variants.size())
                                                   ? variants[static_cast<std::size_t>(row)]
                                                   : variants.front();
@@ -166,36 +164,37 @@ void TFMain::Button2Click(QObject*) {
     Exchange.Run(
         Guard::None,
         [this, address, code = variant.code] {
-            kev::service::ActivateBoard(*FMBParam, address, code, [this](kev::service::Stage s) {
-                ShowProgress(ServiceStageText("Активация", s));
-            });
+            kev::service::ActivateBoard(
+                *connectionPopup, address, code,
+                [this](kev::service::Stage s) { ShowProgress(ServiceStageText("Активация", s)); });
             SetStatusText("Вариант платы активирован");
         },
         [this, before] { FinishExchange(before); });
 }
 
-void TFMain::BReadNamurClick(QObject*) {
+void MainWindow::ReadNamurBlock(QObject*) {
     const int address = SlaveAddress();
     Exchange.Run(
         Guard::None,
         [this, address] {
-            const std::uint32_t marks = kev::service::ReadNamurMarks(*FMBParam, address);
-            AdvOfficePage1->ENamurInputs->setText(
+            const std::uint32_t marks = kev::service::ReadNamurMarks(*connectionPopup, address);
+            systemPage->namurMarksField->setText(
                 QString::fromStdString(kev::service::NamurText(marks)));
         },
-        [this] { FMBParam->Disconnect(); });
+        [this] { connectionPopup->Disconnect(); });
 }
 
-void TFMain::BWriteNamurClick(QObject*) {
+void MainWindow::WriteNamurBlock(QObject*) {
     const int address = SlaveAddress();
-    const std::string text = AdvOfficePage1->ENamurInputs->text().toStdString();
+    const std::string text = systemPage->namurMarksField->text().toStdString();
     const QString before = StatusText();
     Exchange.Run(
         Guard::None,
         [this, address, text] {
-            kev::service::WriteNamurMarks(*FMBParam, address, text, [this](kev::service::Stage s) {
-                ShowProgress(ServiceStageText("Запись NAMUR", s));
-            });
+            kev::service::WriteNamurMarks(*connectionPopup, address, text,
+                                          [this](kev::service::Stage s) {
+                                              ShowProgress(ServiceStageText("Запись NAMUR", s));
+                                          });
         },
         [this, before] { FinishExchange(before); }, Cursor::Normal);
 }
