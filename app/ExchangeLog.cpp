@@ -17,7 +17,7 @@ void ExchangeLog::Frame(bool sent, std::span<const std::uint8_t> bytes) {
 }
 
 void ExchangeLog::Status(const QString& text) {
-    Add("linkStatus", text);
+    Add("L4", text);
 }
 
 void ExchangeLog::Message(const QString& text) {

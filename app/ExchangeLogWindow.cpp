@@ -17,13 +17,13 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     setObjectName("ExchangeLogWindow");
     setWindowTitle("Журнал обмена");
     resize(640, 420);
-    Lines = new QPlainTextEdit(this);
-    Lines->setReadOnly(true);
-    Lines->setMaximumBlockCount(static_cast<int>(ExchangeLog::Capacity));
-    Lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    logLines = new QPlainTextEdit(this);
+    logLines->setReadOnly(true);
+    logLines->setMaximumBlockCount(static_cast<int>(ExchangeLog::Capacity));
+    logLines->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono("DejaVu Sans Mono");
     mono.setStyleHint(QFont::Monospace);
-    Lines->setFont(mono);
+    logLines->setFont(mono);
     clearLogButton = new QPushButton("Очистить", this);
     saveLogButton = new QPushButton("Сохранить...", this);
     copyLogButton = new QPushButton("Копировать", this);
@@ -33,7 +33,7 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     buttons->addWidget(copyLogButton);
     buttons->addStretch();
     auto* column = new QVBoxLayout(this);
-    column->addWidget(Lines);
+    column->addWidget(logLines);
     column->addLayout(buttons);
 
     connect(clearLogButton, &QPushButton::clicked, this, [this] { ClearClick(); });
@@ -42,17 +42,17 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     // Only a shown window follows the log; a hidden one catches up when shown.
     connect(&log_, &ExchangeLog::LineAdded, this, [this](const QString& line) {
         if (isVisible())
-            Lines->appendPlainText(line);
+            logLines->appendPlainText(line);
     });
-    connect(&log_, &ExchangeLog::Cleared, Lines, &QPlainTextEdit::clear);
+    connect(&log_, &ExchangeLog::Cleared, logLines, &QPlainTextEdit::clear);
 }
 
 void ExchangeLogWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QString text = log_.Text();
     text.chop(1); // appendPlainText adds the line breaks itself
-    Lines->setPlainText(text);
-    Lines->moveCursor(QTextCursor::End);
+    logLines->setPlainText(text);
+    logLines->moveCursor(QTextCursor::End);
 }
 
 void ExchangeLogWindow::ClearClick() {

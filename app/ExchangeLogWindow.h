@@ -19,7 +19,7 @@ public:
     void SaveClick();
     void CopyClick();
 
-    QPlainTextEdit* Lines;
+    QPlainTextEdit* logLines;
     QPushButton* clearLogButton;
     QPushButton* saveLogButton;
     QPushButton* copyLogButton;

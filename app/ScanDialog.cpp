@@ -44,14 +44,14 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
     grid->addWidget(scanPortList, 0, 1, 1, 3);
 
     grid->addWidget(new QLabel("Скорости"), 1, 0, Qt::AlignTop);
-    Speeds = new QListWidget;
+    speedsList = new QListWidget;
     for (const kev::LineSpeed& speed : kev::LineSpeeds) {
-        auto* item = new QListWidgetItem(speed.item, Speeds);
+        auto* item = new QListWidgetItem(speed.item, speedsList);
         item->setData(Qt::UserRole, speed.baud);
         item->setCheckState(speed.baud == 9600 ? Qt::Checked : Qt::Unchecked);
     }
-    Speeds->setMaximumHeight(130);
-    grid->addWidget(Speeds, 1, 1, 3, 1);
+    speedsList->setMaximumHeight(130);
+    grid->addWidget(speedsList, 1, 1, 3, 1);
 
     auto* parity = new QGroupBox(" Паритет ");
     auto* parityColumn = new QVBoxLayout(parity);
@@ -91,27 +91,27 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
     buttons->addWidget(chooseButton);
     grid->addLayout(buttons, 5, 0, 1, 4);
 
-    Progress = new QProgressBar;
+    progressBar = new QProgressBar;
     probeLabel = new QLabel;
-    grid->addWidget(Progress, 6, 0, 1, 4);
+    grid->addWidget(progressBar, 6, 0, 1, 4);
     grid->addWidget(probeLabel, 7, 0, 1, 4);
 
-    Panels = new QTableWidget(0, 7);
-    Panels->setHorizontalHeaderLabels(
+    panelsTable = new QTableWidget(0, 7);
+    panelsTable->setHorizontalHeaderLabels(
         {"Адрес", "Скорость", "Паритет", "Стоп-биты", "Тип прибора", "ПО", "Плата"});
-    Panels->verticalHeader()->hide();
-    Panels->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Panels->setSelectionMode(QAbstractItemView::SingleSelection);
-    Panels->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Panels->horizontalHeader()->setStretchLastSection(true);
-    grid->addWidget(Panels, 8, 0, 1, 4);
+    panelsTable->verticalHeader()->hide();
+    panelsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    panelsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    panelsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    panelsTable->horizontalHeader()->setStretchLastSection(true);
+    grid->addWidget(panelsTable, 8, 0, 1, 4);
     resize(560, 480);
 
     connect(startButton, &QPushButton::clicked, this, [this] { StartClick(); });
     connect(stopButton, &QPushButton::clicked, this, [this] { StopClick(); });
-    connect(chooseButton, &QPushButton::clicked, this, [this] { Choose(Panels->currentRow()); });
-    connect(Panels, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
-    connect(Panels, &QTableWidget::currentCellChanged, this,
+    connect(chooseButton, &QPushButton::clicked, this, [this] { Choose(panelsTable->currentRow()); });
+    connect(panelsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+    connect(panelsTable, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseButton->setEnabled(row >= 0); });
 }
 
@@ -125,9 +125,9 @@ kev::ScanSettings ScanDialog::Settings() const {
     s.firstAddress = fromField->value();
     s.lastAddress = toField->value();
     s.bauds.clear();
-    for (int i = 0; i < Speeds->count(); ++i)
-        if (Speeds->item(i)->checkState() == Qt::Checked)
-            s.bauds.push_back(Speeds->item(i)->data(Qt::UserRole).toInt());
+    for (int i = 0; i < speedsList->count(); ++i)
+        if (speedsList->item(i)->checkState() == Qt::Checked)
+            s.bauds.push_back(speedsList->item(i)->data(Qt::UserRole).toInt());
     s.parities.clear();
     if (noParityBox->isChecked())
         s.parities.push_back(kev::NoParity);
@@ -151,11 +151,11 @@ void ScanDialog::StartClick() {
         return;
     }
     found_.clear();
-    Panels->setRowCount(0);
+    panelsTable->setRowCount(0);
     stop_ = false;
     startButton->setEnabled(false);
     stopButton->setEnabled(true);
-    Progress->setValue(0);
+    progressBar->setValue(0);
     // The worker only posts to the dialog; everything visible changes on the window's thread.
     worker_ = std::thread([this, settings] {
         QString error;
@@ -188,8 +188,8 @@ void ScanDialog::StopAndJoin() {
 }
 
 void ScanDialog::ShowProgress(const kev::ScanProgress& p) {
-    Progress->setMaximum(std::max(p.total, 1));
-    Progress->setValue(p.done);
+    progressBar->setMaximum(std::max(p.total, 1));
+    progressBar->setValue(p.done);
     if (p.done < p.total)
         probeLabel->setText(QString("адрес %1, %2 бод, паритет %3")
                                 .arg(p.address)
@@ -199,8 +199,8 @@ void ScanDialog::ShowProgress(const kev::ScanProgress& p) {
 
 void ScanDialog::AddPanel(const kev::FoundPanel& p) {
     found_.push_back(p);
-    const int row = Panels->rowCount();
-    Panels->insertRow(row);
+    const int row = panelsTable->rowCount();
+    panelsTable->insertRow(row);
     const QString firmware =
         p.deviceInfo
             ? QString::fromStdString(kev::service::FirmwareText(p.firmwareMajor, p.firmwareMinor))
@@ -215,7 +215,7 @@ void ScanDialog::AddPanel(const kev::FoundPanel& p) {
                             firmware,
                             board};
     for (int column = 0; column < cells.size(); ++column)
-        Panels->setItem(row, column, new QTableWidgetItem(cells[column]));
+        panelsTable->setItem(row, column, new QTableWidgetItem(cells[column]));
 }
 
 void ScanDialog::Finished(const QString& error) {

@@ -40,7 +40,7 @@ public:
     const std::vector<kev::FoundPanel>& Found() const { return found_; }
 
     QComboBox* scanPortList;
-    QListWidget* Speeds;
+    QListWidget* speedsList;
     QCheckBox* noParityBox;
     QCheckBox* evenParityBox;
     QCheckBox* oddParityBox;
@@ -50,9 +50,9 @@ public:
     QPushButton* startButton;
     QPushButton* stopButton;
     QPushButton* chooseButton;
-    QProgressBar* Progress;
+    QProgressBar* progressBar;
     QLabel* probeLabel;
-    QTableWidget* Panels;
+    QTableWidget* panelsTable;
     // Tests shorten the wait of a probe; the program keeps what each speed needs.
     std::optional<std::chrono::milliseconds> Wait;
 

@@ -57,7 +57,7 @@ struct Session {
           address(std::stoi(AddressText(a))) {
         if (a.Has("-v")) {
             link.SetStatus(
-                [&err](const std::string& text) { err << "linkStatus: " << text << "\n"; });
+                [&err](const std::string& text) { err << "L4: " << text << "\n"; });
             link.SetTrace([&err](bool sent, std::span<const std::uint8_t> frame) {
                 err << (sent ? "-> " : "<- ") << HexBytes(frame) << "\n";
             });

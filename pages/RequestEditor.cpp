@@ -62,16 +62,16 @@ RequestEditor::RequestEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
     // The blanks ahead of each group's caption leave room for its check box.
     const char* const groupLook = "QGroupBox::title { subcontrol-origin: margin; left: 12px; }"
                                   "QGroupBox { margin-top: 7px; }";
-    ReceiptGroup = new QGroupBox("     Квитирование ", this);
-    ReceiptGroup->setStyleSheet(groupLook);
-    ReceiptGroup->setGeometry(322, 2, 122, 85);
-    receiptBox = Heading(ReceiptGroup);
-    receiptAddressField = Field(ReceiptGroup, "Адрес", "0x0000", 10, 26, 102);
-    UnsetGroup = new QGroupBox("     Сброс ", this);
-    UnsetGroup->setStyleSheet(groupLook);
-    UnsetGroup->setGeometry(452, 2, 122, 85);
-    unsetBox = Heading(UnsetGroup);
-    unsetAddressField = Field(UnsetGroup, "Адрес", "0x0001", 10, 26, 102);
+    receiptGroup = new QGroupBox("     Квитирование ", this);
+    receiptGroup->setStyleSheet(groupLook);
+    receiptGroup->setGeometry(322, 2, 122, 85);
+    receiptBox = Heading(receiptGroup);
+    receiptAddressField = Field(receiptGroup, "Адрес", "0x0000", 10, 26, 102);
+    unsetGroup = new QGroupBox("     Сброс ", this);
+    unsetGroup->setStyleSheet(groupLook);
+    unsetGroup->setGeometry(452, 2, 122, 85);
+    unsetBox = Heading(unsetGroup);
+    unsetAddressField = Field(unsetGroup, "Адрес", "0x0001", 10, 26, 102);
 
     okButton = new QPushButton("OK", this);
     okButton->setGeometry(ClientWidth - 2 * 84, 94, 76, 24);

@@ -37,10 +37,10 @@ public:
     QComboBox* functionList;
     QLineEdit* dataAddressField;
     QLineEdit* dataCountField;
-    QGroupBox* ReceiptGroup;
+    QGroupBox* receiptGroup;
     QCheckBox* receiptBox;
     QLineEdit* receiptAddressField;
-    QGroupBox* UnsetGroup;
+    QGroupBox* unsetGroup;
     QCheckBox* unsetBox;
     QLineEdit* unsetAddressField;
     QPushButton* okButton;     // "OK"

@@ -378,9 +378,9 @@ TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
     QStringList tail;
     for (const QString& line : window->Log.Lines())
         tail << line.mid(14); // without the time
-    EXPECT_TRUE(tail.contains("linkStatus  нет ответа")) << tail.join("\n").toStdString();
-    EXPECT_TRUE(tail.contains("linkStatus  Сбой приема"));
-    EXPECT_TRUE(tail.contains("linkStatus  Block: 3"));
+    EXPECT_TRUE(tail.contains("L4  нет ответа")) << tail.join("\n").toStdString();
+    EXPECT_TRUE(tail.contains("L4  Сбой приема"));
+    EXPECT_TRUE(tail.contains("L4  Block: 3"));
     EXPECT_EQ(tail.back(), "!!  Ошибка I/O.");
     EXPECT_EQ(window->StatusText(), " ver 1.70 R24") << "no progress text left behind";
 }

@@ -246,16 +246,16 @@ TEST_F(MainWindowTest, TheExchangeLogKeepsItsNewestLines) {
     for (int i = 0; i < 10050; ++i)
         window.Log.Status(QString::number(i));
     ASSERT_EQ(window.Log.Lines().size(), 10000u);
-    EXPECT_TRUE(window.Log.Lines().front().endsWith("  linkStatus  50"));
-    EXPECT_TRUE(window.Log.Lines().back().endsWith("  linkStatus  10049"));
+    EXPECT_TRUE(window.Log.Lines().front().endsWith("  L4  50"));
+    EXPECT_TRUE(window.Log.Lines().back().endsWith("  L4  10049"));
     window.logAction->trigger();
     EXPECT_TRUE(window.logWindow->isVisible());
-    EXPECT_EQ(window.logWindow->Lines->blockCount(), 10000);
+    EXPECT_EQ(window.logWindow->logLines->blockCount(), 10000);
     window.Log.Message("Ошибка I/O.");
-    EXPECT_TRUE(window.logWindow->Lines->toPlainText().endsWith("  !!  Ошибка I/O."));
+    EXPECT_TRUE(window.logWindow->logLines->toPlainText().endsWith("  !!  Ошибка I/O."));
     window.logWindow->ClearClick();
     EXPECT_TRUE(window.Log.Lines().empty());
-    EXPECT_TRUE(window.logWindow->Lines->toPlainText().isEmpty());
+    EXPECT_TRUE(window.logWindow->logLines->toPlainText().isEmpty());
     window.logWindow->close();
 }
 
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    EXPECT_NE(line.find("  linkStatus  Сбой приема"), std::string::npos) << line;
+    EXPECT_NE(line.find("  L4  Сбой приема"), std::string::npos) << line;
     EXPECT_EQ(dialogs.fileDialogs.back(), "savelog");
 }
 

@@ -61,14 +61,14 @@ TEST_F(ScanDialogTest, FindsThePanelAndChoosesIt) {
         d.Wait = 60ms;
         d.fromField->setValue(1);
         d.toField->setValue(5);
-        d.Speeds->item(6)->setCheckState(Qt::Checked); // 115200 as well
+        d.speedsList->item(6)->setCheckState(Qt::Checked); // 115200 as well
         d.StartClick();
         QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.probeLabel->text().startsWith("Готово"), 10000);
         ASSERT_EQ(d.Found().size(), 2u) << "at both speeds asked";
         EXPECT_EQ(d.Found()[0].address, 3);
         EXPECT_EQ(d.Found()[0].family, 1);
         EXPECT_TRUE(d.Found()[0].deviceInfo);
-        EXPECT_EQ(d.Panels->rowCount(), 2);
+        EXPECT_EQ(d.panelsTable->rowCount(), 2);
         d.Choose(1);
     });
     EXPECT_EQ(window->deviceAddressField->text(), "3");
