@@ -37,6 +37,7 @@ ConnectionPopup::ConnectionPopup(kev::TModbus& link, QLineEdit* address, QWidget
 
     const int left = 8, width = ClientWidth - 2 * left;
     portLabel = BoldLabel("COM-порт", this, left, 6);
+    portLabel->setObjectName("portLabel");
     portList = new QComboBox(this);
     portList->setObjectName("portList");
     portList->setGeometry(left, 22, width, 22);
@@ -44,6 +45,7 @@ ConnectionPopup::ConnectionPopup(kev::TModbus& link, QLineEdit* address, QWidget
     portList->setEditable(true);
     portList->setInsertPolicy(QComboBox::NoInsert);
     speedLabel = BoldLabel("Скорость", this, left, 50);
+    speedLabel->setObjectName("speedLabel");
     speedList = new QComboBox(this);
     speedList->setObjectName("speedList");
     speedList->setGeometry(left, 66, width, 22);
@@ -89,6 +91,11 @@ bool ConnectionPopup::SelectPort(const std::string& name) {
     if (item >= 0)
         portList->setCurrentIndex(item);
     return item >= 0;
+}
+
+void ConnectionPopup::ChooseLine(int baud, bool twoStopBits, kev::slave::Parity parity) {
+    speedList->setCurrentIndex(kev::SpeedIndex(baud));
+    ShowLineFormat(twoStopBits, parity);
 }
 
 kev::LinkSettings ConnectionPopup::Settings() const {

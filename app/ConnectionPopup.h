@@ -41,16 +41,13 @@ public:
     bool SelectPort(const std::string& name);
 
     kev::LinkSettings Settings() const;
+    // Chooses a speed and a line format, as a panel found by the scan answered.
+    void ChooseLine(int baud, bool twoStopBits, kev::slave::Parity parity);
     // Shows the pop-up with its top-left corner on the last pixel row of button.
     void ShowBelow(QToolButton* button);
     // The toolbar button's click: opens the pop-up, or leaves it closed when the
     // press on the button is what closed it (the button toggles it).
     void ToggleBelow(QToolButton* button);
-
-    QLabel* portLabel;
-    QComboBox* portList;
-    QLabel* speedLabel;
-    QComboBox* speedList;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +56,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* portLabel;
+    QComboBox* portList;
+    QLabel* speedLabel;
+    QComboBox* speedList;
+
     void FormCreate();
     // Lists the ports there are now, keeping the choice (a typed one too).
     void RefreshPortList();

@@ -18,6 +18,7 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     setWindowTitle("Журнал обмена");
     resize(640, 420);
     logLines = new QPlainTextEdit(this);
+    logLines->setObjectName("logLines");
     logLines->setReadOnly(true);
     logLines->setMaximumBlockCount(static_cast<int>(ExchangeLog::Capacity));
     logLines->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -25,8 +26,11 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     mono.setStyleHint(QFont::Monospace);
     logLines->setFont(mono);
     clearLogButton = new QPushButton("Очистить", this);
+    clearLogButton->setObjectName("clearLogButton");
     saveLogButton = new QPushButton("Сохранить...", this);
+    saveLogButton->setObjectName("saveLogButton");
     copyLogButton = new QPushButton("Копировать", this);
+    copyLogButton->setObjectName("copyLogButton");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clearLogButton);
     buttons->addWidget(saveLogButton);

@@ -19,15 +19,15 @@ public:
     void SaveClick();
     void CopyClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QPlainTextEdit* logLines;
     QPushButton* clearLogButton;
     QPushButton* saveLogButton;
     QPushButton* copyLogButton;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     ExchangeLog& log_;
     Dialogs& dialogs_;
 };

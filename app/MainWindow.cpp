@@ -92,7 +92,7 @@ MainWindow::MainWindow(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link,
     setCentralWidget(central);
 
     statusLine_ = new QLabel(this);
-    statusLine_->setObjectName("StatusBar");
+    statusLine_->setObjectName("statusLine");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(statusLine_, 1);
 
@@ -149,7 +149,11 @@ void MainWindow::BuildPages() {
 
     ComposePages();
 
-    namurSwitch = devicePage->namurSwitch;
+    namurSwitch = new QCheckBox("NAMUR", toolbar);
+    namurSwitch->setObjectName("namurSwitch");
+    QFont bold = namurSwitch->font();
+    bold.setBold(true);
+    namurSwitch->setFont(bold);
     connect(namurSwitch, &QCheckBox::clicked, this, [this] { FollowNamurSwitch(); });
 }
 
@@ -190,6 +194,7 @@ void MainWindow::BuildToolbar() {
         IconButton(bar, "applyButton", QStyle::SP_DialogApplyButton, "Применить изменения", 189);
 
     addressLabel = new QLabel("Адрес устройства", bar);
+    addressLabel->setObjectName("addressLabel");
     QFont bold = addressLabel->font();
     bold.setBold(true);
     addressLabel->setFont(bold);
@@ -215,10 +220,13 @@ void MainWindow::BuildMenu() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&Файл");
     openAction = file->addAction("&Открыть");
+    openAction->setObjectName("openAction");
     openAction->setShortcut(OpenKeys);
     saveAction = file->addAction("&Сохранить");
+    saveAction->setObjectName("saveAction");
     saveAction->setShortcut(SaveKeys);
     saveAsAction = file->addAction("Сохранить &как...");
+    saveAsAction->setObjectName("saveAsAction");
     saveAsAction->setShortcut(SaveAsKeys);
     file->addSeparator();
     exitAction = file->addAction("&Выход");
@@ -233,18 +241,24 @@ void MainWindow::BuildMenu() {
     applyAction->setObjectName("applyAction");
     config->addSeparator();
     newAction = config->addAction("&Новая");
+    newAction->setObjectName("newAction");
     newAction->setShortcut(NewKeys);
     config->addSeparator();
     undoAction = config->addAction("&Отменить");
+    undoAction->setObjectName("undoAction");
     undoAction->setShortcut(QKeySequence::Undo);
     redoAction = config->addAction("&Повторить");
+    redoAction->setObjectName("redoAction");
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     QMenu* link = bar->addMenu("&Связь");
     linkAction = link->addAction("&Параметры связи...");
+    linkAction->setObjectName("linkAction");
     logAction = link->addAction("&Журнал обмена...");
+    logAction->setObjectName("logAction");
     scanAction = link->addAction("По&иск панелей...");
+    scanAction->setObjectName("scanAction");
     infoAction = bar->addAction("&Инфо");
     infoAction->setObjectName("infoAction");
 
@@ -277,7 +291,6 @@ void MainWindow::FormCreate() {
     NewConfiguration(nullptr);
     SetStatusText(kev::VersionText);
     devicePage->FillTimeoutLists();
-    namurSwitch->setParent(toolbar);
     namurSwitch->move(250, 8);
     namurSwitch->adjustSize();
     namurSwitch->show();
@@ -285,7 +298,7 @@ void MainWindow::FormCreate() {
     FollowNamurSwitch();
 
     link_.SetStatus([this](const std::string& text) {
-        systemPage->linkStatus->setText(QString::fromStdString(text));
+        systemPage->ShowLinkStatus(QString::fromStdString(text));
         Log.Status(QString::fromStdString(text));
     });
     link_.SetTrace(
@@ -408,7 +421,7 @@ void MainWindow::SaveFile(QObject* sender) {
 void MainWindow::FollowNamurSwitch() {
     // The mode is the program's, not the configuration's: it writes no byte.
     doc_.SetNamurMode(namurSwitch->isChecked());
-    devicePage->autoReceiptBox->setEnabled(!doc_.NamurMode());
+    devicePage->FollowNamurMode(doc_.NamurMode());
     inputsPage->FollowNamurMode();
 }
 

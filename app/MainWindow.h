@@ -88,6 +88,15 @@ public:
     DeviceExchange Exchange;
     ExchangeLog Log;
 
+signals:
+    // Every text the status line takes, in order.
+    void StatusChanged(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Toolbar
     QToolButton* newButton;
     QToolButton* openButton;
@@ -99,7 +108,6 @@ public:
     QLabel* addressLabel;
     QLineEdit* deviceAddressField;
     QWidget* toolbar;
-
     // Menu items other code refers to
     QAction* newAction;
     QAction* undoAction = nullptr; // "Отменить"
@@ -107,18 +115,16 @@ public:
     QAction* openAction;
     QAction* saveAction;
     QAction* saveAsAction;
-    QAction* exitAction;  // "Выход"
-    QAction* readAction;  // "Считать"
-    QAction* writeAction; // "Записать"
-    QAction* applyAction; // "Применить"
-    QAction* infoAction;  // "Инфо"
-    QAction* linkAction;  // "Параметры связи..." in "Связь"
-    QAction* logAction;   // "Журнал обмена..." in "Связь"
-    QAction* scanAction;  // "Поиск панелей..." in "Связь"
-
+    QAction* exitAction;              // "Выход"
+    QAction* readAction;              // "Считать"
+    QAction* writeAction;             // "Записать"
+    QAction* applyAction;             // "Применить"
+    QAction* infoAction;              // "Инфо"
+    QAction* linkAction;              // "Параметры связи..." in "Связь"
+    QAction* logAction;               // "Журнал обмена..." in "Связь"
+    QAction* scanAction;              // "Поиск панелей..." in "Связь"
     ConnectionPopup* connectionPopup; // the connection pop-up
     ExchangeLogWindow* logWindow;
-
     // Pages, in tab order
     SidePager* pager;
     SystemPage* systemPage;
@@ -130,18 +136,8 @@ public:
     StructurePage* structurePage;
     SignallingPage* signallingPage;
     ExternalNetPage* externalNetPage;
-
     QCheckBox* namurSwitch;
 
-signals:
-    // Every text the status line takes, in order.
-    void StatusChanged(const QString& text);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     void BuildToolbar();
     void BuildMenu();
     void BuildPages();

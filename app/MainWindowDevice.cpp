@@ -32,13 +32,11 @@ void MainWindow::ConnectDeviceCommands() {
     connect(applyButton, &QToolButton::clicked, this, [this] { ApplyOnPanel(applyButton); });
     connect(applyAction, &QAction::triggered, this, [this] { ApplyOnPanel(applyAction); });
     connect(infoAction, &QAction::triggered, this, [this] { ShowPanelInfo(infoAction); });
-    SystemPage* system = systemPage;
-    connect(system->activateButton, &QPushButton::clicked, this,
-            [this, system] { ActivateBoard(system->activateButton); });
-    connect(system->readNamurButton, &QPushButton::clicked, this,
-            [this, system] { ReadNamurBlock(system->readNamurButton); });
-    connect(system->writeNamurButton, &QPushButton::clicked, this,
-            [this, system] { WriteNamurBlock(system->writeNamurButton); });
+    connect(systemPage, &SystemPage::ActivateClicked, this, [this] { ActivateBoard(systemPage); });
+    connect(systemPage, &SystemPage::ReadNamurClicked, this,
+            [this] { ReadNamurBlock(systemPage); });
+    connect(systemPage, &SystemPage::WriteNamurClicked, this,
+            [this] { WriteNamurBlock(systemPage); });
 }
 
 void MainWindow::FinishExchange(const QString& statusBefore) {
@@ -150,7 +148,7 @@ void MainWindow::ShowPanelInfo(QObject*) {
 
 void MainWindow::ActivateBoard(QObject*) {
     const auto& variants = kev::board::BoardVariantCodes;
-    const int row = systemPage->boardVariantList->currentIndex();
+    const int row = systemPage->ChosenBoardVariant();
     const kev::board::BoardVariant& variant = row >= 0 && row < static_cast<int>(variants.size())
                                                   ? variants[static_cast<std::size_t>(row)]
                                                   : variants.front();
@@ -178,15 +176,14 @@ void MainWindow::ReadNamurBlock(QObject*) {
         Guard::None,
         [this, address] {
             const std::uint32_t marks = kev::service::ReadNamurMarks(*connectionPopup, address);
-            systemPage->namurMarksField->setText(
-                QString::fromStdString(kev::service::NamurText(marks)));
+            systemPage->ShowNamurMarks(QString::fromStdString(kev::service::NamurText(marks)));
         },
         [this] { connectionPopup->Disconnect(); });
 }
 
 void MainWindow::WriteNamurBlock(QObject*) {
     const int address = SlaveAddress();
-    const std::string text = systemPage->namurMarksField->text().toStdString();
+    const std::string text = systemPage->NamurMarksText().toStdString();
     const QString before = StatusText();
     Exchange.Run(
         Guard::None,

@@ -38,6 +38,7 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
 
     grid->addWidget(new QLabel("COM-порт"), 0, 0);
     scanPortList = new QComboBox;
+    scanPortList->setObjectName("scanPortList");
     ConnectionPopup::FillPortList(scanPortList);
     const int current = scanPortList->findData(QString::fromStdString(connection_.PortName()));
     scanPortList->setCurrentIndex(current >= 0 ? current : 0);
@@ -45,6 +46,7 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
 
     grid->addWidget(new QLabel("Скорости"), 1, 0, Qt::AlignTop);
     speedsList = new QListWidget;
+    speedsList->setObjectName("speedsList");
     for (const kev::LineSpeed& speed : kev::LineSpeeds) {
         auto* item = new QListWidgetItem(speed.item, speedsList);
         item->setData(Qt::UserRole, speed.baud);
@@ -56,20 +58,26 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
     auto* parity = new QGroupBox(" Паритет ");
     auto* parityColumn = new QVBoxLayout(parity);
     noParityBox = new QCheckBox("Отсутствует");
+    noParityBox->setObjectName("noParityBox");
     evenParityBox = new QCheckBox("Четный");
+    evenParityBox->setObjectName("evenParityBox");
     oddParityBox = new QCheckBox("Нечетный");
+    oddParityBox->setObjectName("oddParityBox");
     noParityBox->setChecked(true);
     for (QCheckBox* box : {noParityBox, evenParityBox, oddParityBox})
         parityColumn->addWidget(box);
     grid->addWidget(parity, 1, 2, 2, 2);
     oneStopBitBox = new QCheckBox("Один стоп-бит");
+    oneStopBitBox->setObjectName("oneStopBitBox");
     grid->addWidget(oneStopBitBox, 3, 2, 1, 2);
 
     grid->addWidget(new QLabel("Адреса"), 4, 0);
     fromField = new QSpinBox;
+    fromField->setObjectName("fromField");
     fromField->setRange(1, 247);
     fromField->setValue(1);
     toField = new QSpinBox;
+    toField->setObjectName("toField");
     toField->setRange(1, 247);
     toField->setValue(247);
     auto* range = new QHBoxLayout;
@@ -80,9 +88,12 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
     grid->addLayout(range, 4, 1, 1, 3);
 
     startButton = new QPushButton("Начать");
+    startButton->setObjectName("startButton");
     stopButton = new QPushButton("Стоп");
+    stopButton->setObjectName("stopButton");
     stopButton->setEnabled(false);
     chooseButton = new QPushButton("Выбрать");
+    chooseButton->setObjectName("chooseButton");
     chooseButton->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(startButton);
@@ -92,11 +103,14 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
     grid->addLayout(buttons, 5, 0, 1, 4);
 
     progressBar = new QProgressBar;
+    progressBar->setObjectName("progressBar");
     probeLabel = new QLabel;
+    probeLabel->setObjectName("probeLabel");
     grid->addWidget(progressBar, 6, 0, 1, 4);
     grid->addWidget(probeLabel, 7, 0, 1, 4);
 
     panelsTable = new QTableWidget(0, 7);
+    panelsTable->setObjectName("panelsTable");
     panelsTable->setHorizontalHeaderLabels(
         {"Адрес", "Скорость", "Паритет", "Стоп-биты", "Тип прибора", "ПО", "Плата"});
     panelsTable->verticalHeader()->hide();
@@ -109,8 +123,10 @@ ScanDialog::ScanDialog(ConnectionPopup& connection, QLineEdit& address, QWidget*
 
     connect(startButton, &QPushButton::clicked, this, [this] { StartClick(); });
     connect(stopButton, &QPushButton::clicked, this, [this] { StopClick(); });
-    connect(chooseButton, &QPushButton::clicked, this, [this] { Choose(panelsTable->currentRow()); });
-    connect(panelsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Choose(row); });
+    connect(chooseButton, &QPushButton::clicked, this,
+            [this] { Choose(panelsTable->currentRow()); });
+    connect(panelsTable, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { Choose(row); });
     connect(panelsTable, &QTableWidget::currentCellChanged, this,
             [this](int row) { chooseButton->setEnabled(row >= 0); });
 }
@@ -235,13 +251,10 @@ void ScanDialog::Choose(int row) {
         return;
     const kev::FoundPanel& p = found_[static_cast<std::size_t>(row)];
     connection_.SelectPort(scanPortList->currentData().toString().toStdString());
-    connection_.speedList->setCurrentIndex(kev::SpeedIndex(p.baud));
-    (p.stopBits == kev::OneStopBit ? connection_.oneStopBitButton : connection_.twoStopBitsButton)
-        ->setChecked(true);
-    (p.parity == kev::EvenParity  ? connection_.evenParityButton
-     : p.parity == kev::OddParity ? connection_.oddParityButton
-                                  : connection_.noParityButton)
-        ->setChecked(true);
+    connection_.ChooseLine(p.baud, p.stopBits != kev::OneStopBit,
+                           p.parity == kev::EvenParity  ? kev::slave::Parity::Even
+                           : p.parity == kev::OddParity ? kev::slave::Parity::Odd
+                                                        : kev::slave::Parity::None);
     address_.setText(QString::number(p.address));
     accept();
 }

@@ -39,6 +39,14 @@ public:
     bool Running() const { return worker_.joinable(); }
     const std::vector<kev::FoundPanel>& Found() const { return found_; }
 
+    // Tests shorten the wait of a probe; the program keeps what each speed needs.
+    std::optional<std::chrono::milliseconds> Wait;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
     QComboBox* scanPortList;
     QListWidget* speedsList;
     QCheckBox* noParityBox;
@@ -53,14 +61,7 @@ public:
     QProgressBar* progressBar;
     QLabel* probeLabel;
     QTableWidget* panelsTable;
-    // Tests shorten the wait of a probe; the program keeps what each speed needs.
-    std::optional<std::chrono::milliseconds> Wait;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-
-private:
     void ShowProgress(const kev::ScanProgress& p);
     void AddPanel(const kev::FoundPanel& p);
     void Finished(const QString& error);

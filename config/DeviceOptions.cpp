@@ -137,10 +137,11 @@ std::string WindowText(int windowCount) {
 
 std::string UnlistedVariantText(const DeviceOptions& o, std::int32_t family) {
     const std::string name = FamilyName(family);
+    // Short enough for the variant box, which has room for about 15 characters.
     if (name.empty())
-        return "семейство " + std::to_string(family) + " (" + WindowText(o.windowCount) + ")";
+        return "семейство " + std::to_string(family) + ", " + WindowText(o.windowCount);
     if (family == Family07)
-        return name + " (" + WindowText(o.windowCount) + ")";
+        return name + ", " + WindowText(o.windowCount);
     return name;
 }
 

@@ -80,7 +80,7 @@ void ApplyVariant(Workspace& ws, int row);
 // shows UnlistedVariantText, and the module counts beside it as "2 + 1".
 std::string ModuleCountText(const DeviceOptions& options);
 // The family's name ("КЕВ-09"); for a КЕВ-07 image, whose family has rows of
-// its own, the name and the window count ("КЕВ-07 (20 окон)"), so that it never
+// its own, the name and the window count ("КЕВ-07, 20 окон"), so that it never
 // reads like a real variant.
 std::string UnlistedVariantText(const DeviceOptions& options, std::int32_t family);
 // "32 окна", "24 окна", "16 окон", "21 окно": any count, in Russian.

@@ -49,12 +49,15 @@ DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
     for (const ModelVariant& v : ModelVariants)
         variantList->addItem(v.name);
     compositionText = FramedText(this, QRect(145, 21, 150, 18));
+    compositionText->setObjectName("compositionText");
     windowCountText = FramedText(this, QRect(302, 21, 80, 18));
+    windowCountText->setObjectName("windowCountText");
 
     fixConfigBox = CheckBox(this, "fixConfigBox", " Зафиксировать конфигурацию", {20, 55});
     fixConfigBox->setChecked(true);
     lineControlBox = CheckBox(this, "lineControlBox", " Контроль линии связи", {20, 85});
     lineTimeoutLabel = new QLabel("Таймаут:", this);
+    lineTimeoutLabel->setObjectName("lineTimeoutLabel");
     lineTimeoutLabel->move(45, 114);
     lineTimeoutList = new QComboBox(this);
     lineTimeoutList->setObjectName("lineTimeoutList");
@@ -66,6 +69,7 @@ DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
     autoReceiptBox = CheckBox(this, "autoReceiptBox",
                               " Дезактивация звука предупредительной сигнализации", {20, 140});
     receiptTimeoutLabel = new QLabel("Таймаут:", this);
+    receiptTimeoutLabel->setObjectName("receiptTimeoutLabel");
     receiptTimeoutLabel->move(45, 169);
     receiptTimeoutList = new QComboBox(this);
     receiptTimeoutList->setObjectName("receiptTimeoutList");
@@ -81,12 +85,6 @@ DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
     red.setColor(QPalette::WindowText, Qt::red);
     modbusMasterBox->setPalette(red);
     modbusMasterBox->hide();
-
-    namurSwitch = new QCheckBox("NAMUR", this);
-    namurSwitch->setObjectName("namurSwitch");
-    QFont bold = namurSwitch->font();
-    bold.setBold(true);
-    namurSwitch->setFont(bold);
 
     // Only a user's choice runs the change handler: Get selects under a blocker.
     connect(variantList, &QComboBox::activated, this, [this](int row) { ChooseVariant(row); });
@@ -104,6 +102,11 @@ DevicePage::DevicePage(kev::Document& doc, QWidget* parent)
     EnableLineTimeout(false);
     EnableReceiptTimeout(false);
     FillTimeoutLists();
+}
+
+void DevicePage::FollowNamurMode(bool on) {
+    // The sound deactivation is the panel's own business in NAMUR mode.
+    autoReceiptBox->setEnabled(!on);
 }
 
 void DevicePage::SetOption(bool DeviceOptions::*option, bool on) {

@@ -27,11 +27,14 @@ public:
     void DefaultDevConfig();
 
     void ChooseVariant(int row);
+    // What the NAMUR switch changes on this page.
+    void FollowNamurMode(bool on);
 
     void Get() override { GetDevConfig(); }
     void Set() override { SetDevConfig(); }
     void Default() override { DefaultDevConfig(); }
 
+private:
     QComboBox* variantList;
     QLabel* compositionText;
     QLabel* windowCountText;
@@ -45,9 +48,7 @@ public:
     QCheckBox* extUnsetOnlyBox;
     QCheckBox* autoUnsetBox;
     QCheckBox* modbusMasterBox; // never shown
-    QCheckBox* namurSwitch;     // declared here, moved onto the toolbar at start
 
-private:
     // A general option box writes its bit at once.
     void SetOption(bool kev::device::DeviceOptions::*option, bool on);
     // Selects the row; -1 shows the family's name in an item of its own.

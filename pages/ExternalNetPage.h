@@ -33,6 +33,7 @@ public:
     void Get() override { GetExternalNet(); }
     void Default() override { DefaultExternalNet(); }
 
+private:
     QTableWidget* requestsGrid;
     QToolButton* addRequestButton;
     QToolButton* deleteRequestButton;
@@ -42,7 +43,6 @@ public:
     QPushButton* getButton;  // "Get"
     RequestEditor* requestEditor;
 
-private:
     int RequestsInUse() const;
 
     kev::Document& doc_;

@@ -6,8 +6,10 @@
 
 HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
     discreteGroup = new QGroupBox(" Дискретные ", this);
+    discreteGroup->setObjectName("discreteGroup");
     discreteGroup->setGeometry(20, 10, 190, 390);
     modbusGroup = new QGroupBox(" ModBus ", this);
+    modbusGroup->setObjectName("modbusGroup");
     modbusGroup->setGeometry(230, 10, 186, 390);
     modbusGroup->hide();
 
@@ -22,6 +24,7 @@ HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
         button->setAutoRaise(true);
         button->setGeometry(15 + 96 * column, y, 32, 22);
         button->setProperty("tag", n);
+        button->setObjectName(QString("hiddenTypeButton%1").arg(n + 1));
         typeButtons[n] = button;
         auto* number = new QLabel(QString::number(n + 1), box);
         number->setObjectName(QString("numberPanels%1").arg(n + 1));
@@ -29,6 +32,7 @@ HiddenInputsPage::HiddenInputsPage(QWidget* parent) : QWidget(parent) {
         number->setAlignment(Qt::AlignCenter);
         number->setGeometry(47 + 96 * column, y, 26, 21);
         number->setProperty("tag", n);
+        number->setObjectName(QString("hiddenNumberPanel%1").arg(n + 1));
         numberPanels[n] = number;
     }
     hiddenTypeFillButton = new QToolButton(this);

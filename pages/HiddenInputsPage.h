@@ -22,6 +22,10 @@ public:
 
     explicit HiddenInputsPage(QWidget* parent = nullptr);
 
+private:
+    // The input page fills and reads these controls; this page only lays them out.
+    friend class InputsPage;
+
     QGroupBox* discreteGroup;
     QGroupBox* modbusGroup;                         // shown only with the Modbus master option
     std::array<QToolButton*, Inputs> typeButtons{}; // tag n: input n + 1

@@ -71,6 +71,7 @@ InputsPage::InputsPage(Document& doc, QWidget* parent)
     typeFillButton->resize(40, 25);
 
     fontPanel = NumberPanel("1", this, BoldFont(8));
+    fontPanel->setObjectName("fontPanel");
     fontPanel->setGeometry(0, 0, 26, 21);
     fontPanel->hide();
 
@@ -124,6 +125,7 @@ void InputsPage::CreateInputRows() {
         const int x = 57 + 87 * (i / 16), y = 16 + 21 * (i % 16);
         InputRow row{};
         row.marker = new QLabel("N", discreteBox);
+        row.marker->setObjectName(QString("marker%1").arg(i + 1));
         row.marker->setFont(markerFont);
         QPalette blue = row.marker->palette();
         blue.setColor(QPalette::WindowText, NamurBlue);
@@ -134,6 +136,7 @@ void InputsPage::CreateInputRows() {
         row.marker->hide();                 // shown by GetInputNamur2
 
         row.typeButton = new QToolButton(discreteBox);
+        row.typeButton->setObjectName(QString("typeButton%1").arg(i + 1));
         row.typeButton->setAutoRaise(true);
         row.typeButton->setGeometry(x - 29, y, 32, 22);
         row.typeButton->setIconSize(QSize(16, 16));
@@ -144,6 +147,7 @@ void InputsPage::CreateInputRows() {
         connect(button, &QToolButton::clicked, this, [this, button] { FlipType(button); });
 
         row.numberPanel = NumberPanel(QString::number(i + 1), discreteBox, numberFont);
+        row.numberPanel->setObjectName(QString("numberPanel%1").arg(i + 1));
         row.numberPanel->setGeometry(x + 4, y, 26, 21);
         row.numberPanel->setProperty("tag", i);
         row.numberPanel->setMouseTracking(true);

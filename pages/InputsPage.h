@@ -64,6 +64,12 @@ public:
     void Get() override;
     void Default() override;
 
+    QPointer<QLabel> HoveredPanel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     BottomCaptionBox* discreteBox;
     QToolButton* typeFillButton;
     QLabel* fontPanel; // never shown: the number panels take its font
@@ -74,12 +80,7 @@ public:
     QAction* dryContactAction;     // "Сухой контакт"
     QAction* namurAction;          // "NAMUR"
     std::vector<InputRow> InputRows;
-    QPointer<QLabel> HoveredPanel;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildMenu();
     void Paint(QLabel* panel, const QColor& colour);
     void ShowMark(QLabel* panel, bool namur);

@@ -28,13 +28,20 @@ QRadioButton* Radio(const QString& text, QGroupBox* box, int left, int top) {
 void LineFormatControls::BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look) {
     constexpr int Left = 10, Top = 18, Row = 18;
     stopBitsGroup = RoundedGroup(look.stopBitsCaption, parent, look.stopBits, look.boldCaptions);
+    stopBitsGroup->setObjectName("stopBitsGroup");
     twoStopBitsButton = Radio("Два", stopBitsGroup, Left, Top);
+    twoStopBitsButton->setObjectName("twoStopBitsButton");
     oneStopBitButton = look.stopBitsSideBySide ? Radio("Один", stopBitsGroup, Left + 74, Top)
                                                : Radio("Один", stopBitsGroup, Left, Top + Row);
+    oneStopBitButton->setObjectName("oneStopBitButton");
     parityGroup = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
+    parityGroup->setObjectName("parityGroup");
     noParityButton = Radio("Отсутствует", parityGroup, Left, Top);
+    noParityButton->setObjectName("noParityButton");
     evenParityButton = Radio("Четный", parityGroup, Left, Top + Row);
+    evenParityButton->setObjectName("evenParityButton");
     oddParityButton = Radio("Нечетный", parityGroup, Left, Top + 2 * Row);
+    oddParityButton->setObjectName("oddParityButton");
     twoStopBitsButton->setChecked(true);
     noParityButton->setChecked(true);
 }

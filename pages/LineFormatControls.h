@@ -20,7 +20,7 @@ struct LineFormatLook {
 };
 
 class LineFormatControls {
-public:
+protected:
     QGroupBox* stopBitsGroup = nullptr;
     QRadioButton* twoStopBitsButton = nullptr;
     QRadioButton* oneStopBitButton = nullptr;
@@ -29,6 +29,7 @@ public:
     QRadioButton* evenParityButton = nullptr;
     QRadioButton* oddParityButton = nullptr;
 
+public:
     // Two stop bits and no parity are chosen at first.
     void BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look);
 

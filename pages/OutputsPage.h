@@ -59,11 +59,11 @@ public:
     bool CommitEdit() override;
     void DiscardEdit() override;
 
+private:
     QTableWidget* outputsGrid;
     QToolButton* outputsFillButton;
     QMenu* outputsFillMenu;
 
-private:
     void PaintInputColours(int row);
     // A refused number is only in the grid: once its cell locks, the cell shows
     // the stored input again and the message goes.

@@ -46,10 +46,12 @@ RequestEditor::RequestEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setFixedSize(ClientWidth, ClientHeight);
 
     addressField = Field(this, "Сетевой адрес устройства", "1", 8, 6, 150);
+    addressField->setObjectName("addressField");
     auto* functionLabel = new QLabel("Функция ModBus", this);
     functionLabel->move(8, 50);
     functionLabel->adjustSize();
     functionList = new QComboBox(this);
+    functionList->setObjectName("functionList");
     functionList->setGeometry(8, 66, 150, 21);
     for (const char* item : FunctionItems)
         functionList->addItem(item);
@@ -57,25 +59,35 @@ RequestEditor::RequestEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
     functionList->setAttribute(Qt::WA_TransparentForMouseEvents);
     functionList->setFocusPolicy(Qt::NoFocus);
     dataAddressField = Field(this, "Начальный адрес данных", "0x0000", 170, 6, 140);
+    dataAddressField->setObjectName("dataAddressField");
     dataCountField = Field(this, "Количество данных", "32", 170, 50, 140);
+    dataCountField->setObjectName("dataCountField");
 
     // The blanks ahead of each group's caption leave room for its check box.
     const char* const groupLook = "QGroupBox::title { subcontrol-origin: margin; left: 12px; }"
                                   "QGroupBox { margin-top: 7px; }";
     receiptGroup = new QGroupBox("     Квитирование ", this);
+    receiptGroup->setObjectName("receiptGroup");
     receiptGroup->setStyleSheet(groupLook);
     receiptGroup->setGeometry(322, 2, 122, 85);
     receiptBox = Heading(receiptGroup);
+    receiptBox->setObjectName("receiptBox");
     receiptAddressField = Field(receiptGroup, "Адрес", "0x0000", 10, 26, 102);
+    receiptAddressField->setObjectName("receiptAddressField");
     unsetGroup = new QGroupBox("     Сброс ", this);
+    unsetGroup->setObjectName("unsetGroup");
     unsetGroup->setStyleSheet(groupLook);
     unsetGroup->setGeometry(452, 2, 122, 85);
     unsetBox = Heading(unsetGroup);
+    unsetBox->setObjectName("unsetBox");
     unsetAddressField = Field(unsetGroup, "Адрес", "0x0001", 10, 26, 102);
+    unsetAddressField->setObjectName("unsetAddressField");
 
     okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
     okButton->setGeometry(ClientWidth - 2 * 84, 94, 76, 24);
     cancelButton = new QPushButton("Отмена", this);
+    cancelButton->setObjectName("cancelButton");
     cancelButton->setGeometry(ClientWidth - 84, 94, 76, 24);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -33,6 +33,7 @@ public:
     // How the editor is shown; tests look at it instead of waiting on it.
     std::function<void(RequestEditor&)> ShowModal = [](RequestEditor& editor) { editor.exec(); };
 
+private:
     QLineEdit* addressField;
     QComboBox* functionList;
     QLineEdit* dataAddressField;

@@ -46,7 +46,9 @@ SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
     frontStack = new QStackedWidget(this);
     frontStack->setObjectName("frontStack");
     normalFront = new QWidget;
+    normalFront->setObjectName("normalFront");
     wideFront = new QWidget;
+    wideFront->setObjectName("wideFront");
     frontStack->addWidget(normalFront);
     frontStack->addWidget(wideFront);
     auto tile = [this](int k, QWidget* page, int width, int perRow) {
@@ -59,10 +61,14 @@ SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
         });
         return t;
     };
-    for (int k = 0; k < 32; ++k)
+    for (int k = 0; k < 32; ++k) {
         normalTiles[k] = tile(k, normalFront, 60, 8);
-    for (int k = 0; k < 24; ++k)
+        normalTiles[k]->setObjectName(QString("normalTile%1").arg(k + 1));
+    }
+    for (int k = 0; k < 24; ++k) {
         wideTiles[k] = tile(k, wideFront, 120, 4);
+        wideTiles[k]->setObjectName(QString("wideTile%1").arg(k + 1));
+    }
 
     legendPanel = new QWidget(this);
     legendPanel->setObjectName("legendPanel");

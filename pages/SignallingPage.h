@@ -46,6 +46,13 @@ public:
     static QColor ColourOf(std::uint8_t stored);
     static QString CaptionOf(int k, std::uint8_t stored);
 
+    // The tile the window menu was opened on.
+    QPointer<WindowTile> MenuTile;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     QStackedWidget* frontStack;
     QWidget* normalFront; // the notebook page "Default": the normal front
     QWidget* wideFront;   // the notebook page "Wide"
@@ -56,13 +63,7 @@ public:
     QGroupBox* legend;
     QMenu* windowKindMenu;
     QMenu* kindsFillMenu;
-    // The tile the window menu was opened on.
-    QPointer<WindowTile> MenuTile;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     QMenu* KindMenu(const char* name, bool fillTexts);
     void ShowKind(WindowTile* tile, std::uint8_t stored);
     void SetNotebookHeight(int height);

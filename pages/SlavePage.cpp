@@ -18,6 +18,7 @@ SlavePage::SlavePage(kev::Document& doc, QWidget* parent)
               GetMBusSettings();
       }) {
     addressLabel = new QLabel("Сетевой адрес", this);
+    addressLabel->setObjectName("addressLabel");
     addressLabel->move(20, 24);
     addressField = new QLineEdit("1", this);
     addressField->setObjectName("addressField");
@@ -25,6 +26,7 @@ SlavePage::SlavePage(kev::Document& doc, QWidget* parent)
     AttachSlaveAddressHandlers(addressField);
 
     speedLabel = new QLabel("Скорость", this);
+    speedLabel->setObjectName("speedLabel");
     speedLabel->move(20, 59);
     speedList = new QComboBox(this);
     speedList->setObjectName("speedList");
@@ -33,12 +35,6 @@ SlavePage::SlavePage(kev::Document& doc, QWidget* parent)
 
     BuildLineFormatGroups(
         this, {" Стоп-биты ", QRect(20, 95, 130, 75), QRect(170, 95, 130, 95), false, false});
-    // Only the page's choices go by name: the pop-up offers the same ones.
-    twoStopBitsButton->setObjectName("twoStopBitsButton");
-    oneStopBitButton->setObjectName("oneStopBitButton");
-    noParityButton->setObjectName("noParityButton");
-    evenParityButton->setObjectName("evenParityButton");
-    oddParityButton->setObjectName("oddParityButton");
 }
 
 void SlavePage::GetMBusSettings() {

@@ -26,12 +26,12 @@ public:
     void Set() override { SetMBusSettings(); }
     void Default() override { DefaultMBSettings(); }
 
+private:
     QLabel* addressLabel;
     QLineEdit* addressField;
     QLabel* speedLabel;
     QComboBox* speedList;
 
-private:
     // A stored code the speeds lack is shown as "код N" and stored as it is.
     void ShowSpeedList(const kev::slave::SpeedList& list);
 

@@ -55,11 +55,6 @@ public:
     bool CommitEdit() override;
     void DiscardEdit() override;
 
-    QTableWidget* structureHeader; // stays on top while the inputs scroll
-    QTableWidget* structureGrid;   // input i in grid row i - 1
-    QToolButton* structureFillButton;
-    QMenu* structureFillMenu;
-
     // The cell of an input row (1..64).
     class QTableWidgetItem* Cell(int row, int column) const;
 
@@ -71,6 +66,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTableWidget* structureHeader; // stays on top while the inputs scroll
+    QTableWidget* structureGrid;   // input i in grid row i - 1
+    QToolButton* structureFillButton;
+    QMenu* structureFillMenu;
+
     // Tab goes on to the next row's number cell that takes a number.
     void EditNumberAfter(int row, bool backwards);
     QColor Band(int row) const { return Bands[(row + 1) % 2]; }

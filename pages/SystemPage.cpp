@@ -36,4 +36,23 @@ SystemPage::SystemPage(QWidget* parent) : QWidget(parent) {
          {static_cast<QWidget*>(namurMarksField), static_cast<QWidget*>(readNamurButton),
           static_cast<QWidget*>(writeNamurButton), static_cast<QWidget*>(linkStatus)})
         hidden->hide();
+    connect(activateButton, &QPushButton::clicked, this, &SystemPage::ActivateClicked);
+    connect(readNamurButton, &QPushButton::clicked, this, &SystemPage::ReadNamurClicked);
+    connect(writeNamurButton, &QPushButton::clicked, this, &SystemPage::WriteNamurClicked);
+}
+
+int SystemPage::ChosenBoardVariant() const {
+    return boardVariantList->currentIndex();
+}
+
+QString SystemPage::NamurMarksText() const {
+    return namurMarksField->text();
+}
+
+void SystemPage::ShowNamurMarks(const QString& text) {
+    namurMarksField->setText(text);
+}
+
+void SystemPage::ShowLinkStatus(const QString& text) {
+    linkStatus->setText(text);
 }

@@ -15,6 +15,19 @@ class SystemPage : public QWidget {
 public:
     explicit SystemPage(QWidget* parent = nullptr);
 
+    // The row of the board variant chosen.
+    int ChosenBoardVariant() const;
+    QString NamurMarksText() const;
+    void ShowNamurMarks(const QString& text);
+    // The link's latest status text, on the label nobody sees.
+    void ShowLinkStatus(const QString& text);
+
+signals:
+    void ActivateClicked();
+    void ReadNamurClicked();
+    void WriteNamurClicked();
+
+private:
     QComboBox* boardVariantList;
     QPushButton* activateButton; // "Активировать"
     QLineEdit* namurMarksField;

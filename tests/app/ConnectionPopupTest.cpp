@@ -45,11 +45,11 @@ struct ConnectionPopupTest : ::testing::Test {
         return w;
     }
     void Open(MainWindow& w) {
-        QTest::mouseClick(w.linkButton, Qt::LeftButton);
-        ASSERT_TRUE(w.connectionPopup->isVisible());
+        QTest::mouseClick(w.findChild<QToolButton*>("linkButton"), Qt::LeftButton);
+        ASSERT_TRUE(w.findChild<ConnectionPopup*>()->isVisible());
         // Not qWaitForWindowActive: a tool window may count as active with its parent.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&w] { return QApplication::activeWindow() == w.connectionPopup; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&w] { return QApplication::activeWindow() == w.findChild<ConnectionPopup*>(); }));
     }
 
     TempDir announcements;
@@ -63,23 +63,24 @@ struct ConnectionPopupTest : ::testing::Test {
 
 TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
     EXPECT_EQ(p.size(), QSize(175, 226));
-    EXPECT_EQ(p.portLabel->text(), "COM-порт");
-    EXPECT_EQ(p.speedLabel->text(), "Скорость");
-    EXPECT_TRUE(p.portLabel->font().bold());
-    EXPECT_EQ(p.stopBitsGroup->title(), " Стоп-биты");
-    EXPECT_EQ(p.parityGroup->title(), " Паритет ");
-    EXPECT_EQ(Items(p.speedList),
+    EXPECT_EQ(p.findChild<QLabel*>("portLabel")->text(), "COM-порт");
+    EXPECT_EQ(p.findChild<QLabel*>("speedLabel")->text(), "Скорость");
+    EXPECT_TRUE(p.findChild<QLabel*>("portLabel")->font().bold());
+    EXPECT_EQ(p.findChild<QGroupBox*>("stopBitsGroup")->title(), " Стоп-биты");
+    EXPECT_EQ(p.findChild<QGroupBox*>("parityGroup")->title(), " Паритет ");
+    EXPECT_EQ(Items(p.findChild<QComboBox*>("speedList")),
               (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
                            "38400   бод", "57600   бод", "115200 бод"}));
-    EXPECT_EQ(p.speedList->currentIndex(), 0);
-    EXPECT_TRUE(p.portList->isEditable()) << "a device path can be typed";
-    for (auto [radio, text, checked] : {std::tuple{p.twoStopBitsButton, "Два", true},
-                                        {p.oneStopBitButton, "Один", false},
-                                        {p.noParityButton, "Отсутствует", true},
-                                        {p.evenParityButton, "Четный", false},
-                                        {p.oddParityButton, "Нечетный", false}}) {
+    EXPECT_EQ(p.findChild<QComboBox*>("speedList")->currentIndex(), 0);
+    EXPECT_TRUE(p.findChild<QComboBox*>("portList")->isEditable()) << "a device path can be typed";
+    for (auto [radio, text, checked] :
+         {std::tuple{p.findChild<QRadioButton*>("twoStopBitsButton"), "Два", true},
+          {p.findChild<QRadioButton*>("oneStopBitButton"), "Один", false},
+          {p.findChild<QRadioButton*>("noParityButton"), "Отсутствует", true},
+          {p.findChild<QRadioButton*>("evenParityButton"), "Четный", false},
+          {p.findChild<QRadioButton*>("oddParityButton"), "Нечетный", false}}) {
         EXPECT_EQ(radio->text(), text);
         EXPECT_EQ(radio->isChecked(), checked) << text;
     }
@@ -92,17 +93,17 @@ TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
 
 TEST_F(ConnectionPopupTest, ChoicesMapToTheLineSettings) {
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
     const int bauds[] = {9600, 14400, 19200, 28800, 38400, 57600, 115200};
     for (int i = 0; i < 7; ++i) {
-        p.speedList->setCurrentIndex(i);
+        p.findChild<QComboBox*>("speedList")->setCurrentIndex(i);
         EXPECT_EQ(p.Settings().baudRate, bauds[i]);
     }
-    p.oneStopBitButton->setChecked(true);
+    p.findChild<QRadioButton*>("oneStopBitButton")->setChecked(true);
     EXPECT_EQ(p.Settings().stopBits, OneStopBit);
-    p.oddParityButton->setChecked(true);
+    p.findChild<QRadioButton*>("oddParityButton")->setChecked(true);
     EXPECT_EQ(p.Settings().parity, OddParity);
-    p.evenParityButton->setChecked(true);
+    p.findChild<QRadioButton*>("evenParityButton")->setChecked(true);
     EXPECT_EQ(p.Settings().parity, EvenParity);
 }
 
@@ -113,19 +114,25 @@ TEST_F(ConnectionPopupTest, RunningSimulatorsAreListedFirstComeSorted) {
     AnnouncePort(first.server.PortName());
     const auto w = MakeWindow();
     QStringList ports;
-    for (int i = 0; i < w->connectionPopup->portList->count(); ++i)
-        ports << w->connectionPopup->portList->itemData(i).toString();
+    for (int i = 0;
+         i < w->findChild<ConnectionPopup*>()->findChild<QComboBox*>("portList")->count(); ++i)
+        ports << w->findChild<ConnectionPopup*>()
+                     ->findChild<QComboBox*>("portList")
+                     ->itemData(i)
+                     .toString();
     EXPECT_TRUE(ports.contains(QString::fromStdString(first.server.PortName())));
     EXPECT_TRUE(ports.contains(QString::fromStdString(second.server.PortName())));
     // A simulator says what it is beside its name.
-    const QStringList texts = Items(w->connectionPopup->portList);
+    const QStringList texts =
+        Items(w->findChild<ConnectionPopup*>()->findChild<QComboBox*>("portList"));
     EXPECT_TRUE(texts.contains(QString::fromStdString(first.server.PortName()) + "  —  симулятор"))
         << texts.join(" | ").toStdString();
     QStringList sorted = ports;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
     EXPECT_EQ(ports, sorted);
-    EXPECT_EQ(w->connectionPopup->portList->currentIndex(), 0);
+    EXPECT_EQ(w->findChild<ConnectionPopup*>()->findChild<QComboBox*>("portList")->currentIndex(),
+              0);
 }
 
 // Guards against a port list frozen at start: a simulator started later is listed
@@ -134,13 +141,13 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
     SimulatedPanel first, later;
     AnnouncePort(first.server.PortName());
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
     const QString laterPort = QString::fromStdString(later.server.PortName());
-    EXPECT_EQ(p.portList->findData(laterPort), -1);
+    EXPECT_EQ(p.findChild<QComboBox*>("portList")->findData(laterPort), -1);
     ASSERT_TRUE(p.SelectPort(first.server.PortName()));
     AnnouncePort(later.server.PortName());
     Open(*w);
-    EXPECT_GE(p.portList->findData(laterPort), 0);
+    EXPECT_GE(p.findChild<QComboBox*>("portList")->findData(laterPort), 0);
     EXPECT_EQ(p.PortName(), first.server.PortName()) << "the choice survives the refresh";
     p.close();
 
@@ -150,7 +157,7 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
         {laterPort + "  —  симулятор", later.server.PortName()},
     };
     for (const auto& [text, port] : typed) {
-        p.portList->setEditText(text);
+        p.findChild<QComboBox*>("portList")->setEditText(text);
         EXPECT_EQ(p.PortName(), port) << text.toStdString();
         Open(*w);
         EXPECT_EQ(p.PortName(), port) << "kept when the list is refreshed";
@@ -160,20 +167,23 @@ TEST_F(ConnectionPopupTest, ThePortListIsFreshAtEveryOpenAndTakesATypedPort) {
 
 TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
         SCOPED_TRACE(key);
         Open(*w);
-        EXPECT_EQ(p.pos(), w->linkButton->mapToGlobal(QPoint(0, w->linkButton->height() - 1)));
-        EXPECT_FALSE(w->linkButton->autoRaise()) << "drawn raised while open";
-        EXPECT_EQ(QApplication::focusWidget(), p.portList);
-        p.speedList->setCurrentIndex(4);
-        p.oddParityButton->setChecked(true);
+        EXPECT_EQ(p.pos(), w->findChild<QToolButton*>("linkButton")
+                               ->mapToGlobal(QPoint(
+                                   0, w->findChild<QToolButton*>("linkButton")->height() - 1)));
+        EXPECT_FALSE(w->findChild<QToolButton*>("linkButton")->autoRaise())
+            << "drawn raised while open";
+        EXPECT_EQ(QApplication::focusWidget(), p.findChild<QComboBox*>("portList"));
+        p.findChild<QComboBox*>("speedList")->setCurrentIndex(4);
+        p.findChild<QRadioButton*>("oddParityButton")->setChecked(true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         EXPECT_FALSE(p.isVisible());
-        EXPECT_TRUE(w->linkButton->autoRaise());
-        EXPECT_EQ(p.speedList->currentIndex(), 4) << "no cancel";
-        EXPECT_TRUE(p.oddParityButton->isChecked());
+        EXPECT_TRUE(w->findChild<QToolButton*>("linkButton")->autoRaise());
+        EXPECT_EQ(p.findChild<QComboBox*>("speedList")->currentIndex(), 4) << "no cancel";
+        EXPECT_TRUE(p.findChild<QRadioButton*>("oddParityButton")->isChecked());
     }
 }
 
@@ -183,30 +193,37 @@ TEST_F(ConnectionPopupTest, HangsUnderItsButtonAndClosesKeepingTheChoices) {
 TEST_F(ConnectionPopupTest, LosingActivationClosesIt) {
     const auto w = MakeWindow();
     Open(*w);
-    w->connectionPopup->oneStopBitButton->setChecked(true);
+    w->findChild<ConnectionPopup*>()
+        ->findChild<QRadioButton*>("oneStopBitButton")
+        ->setChecked(true);
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->connectionPopup->isVisible(); }));
-    EXPECT_TRUE(w->connectionPopup->oneStopBitButton->isChecked());
-    EXPECT_TRUE(w->linkButton->autoRaise());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->findChild<ConnectionPopup*>()->isVisible(); }));
+    EXPECT_TRUE(w->findChild<ConnectionPopup*>()
+                    ->findChild<QRadioButton*>("oneStopBitButton")
+                    ->isChecked());
+    EXPECT_TRUE(w->findChild<QToolButton*>("linkButton")->autoRaise());
 
     for (bool activationFirst : {false, true}) {
         SCOPED_TRACE(activationFirst);
         Open(*w);
-        QToolButton* button = w->linkButton;
+        QToolButton* button = w->findChild<QToolButton*>("linkButton");
         if (activationFirst) { // as a window system does when the pointer presses the button
             QCursor::setPos(button->mapToGlobal(button->rect().center()));
             w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->connectionPopup->isVisible(); }));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !w->findChild<ConnectionPopup*>()->isVisible(); }));
         }
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_FALSE(w->connectionPopup->isVisible()) << "the button toggles it";
+        EXPECT_FALSE(w->findChild<ConnectionPopup*>()->isVisible()) << "the button toggles it";
         QCursor::setPos(0, 0);
     }
 
-    w->linkAction->trigger();
-    EXPECT_TRUE(w->connectionPopup->isVisible());
-    EXPECT_TRUE(w->connectionPopup->oneStopBitButton->isChecked()) << "shown again as left";
-    w->connectionPopup->close();
+    w->findChild<QAction*>("linkAction")->trigger();
+    EXPECT_TRUE(w->findChild<ConnectionPopup*>()->isVisible());
+    EXPECT_TRUE(
+        w->findChild<ConnectionPopup*>()->findChild<QRadioButton*>("oneStopBitButton")->isChecked())
+        << "shown again as left";
+    w->findChild<ConnectionPopup*>()->close();
 }
 
 // Connect takes the chosen port and the toolbar's address; the link reports to linkStatus.
@@ -217,20 +234,21 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     SimulatedPanel panel(state);
     AnnouncePort(panel.server.PortName());
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
     ASSERT_TRUE(p.SelectPort(panel.server.PortName()));
-    p.speedList->setCurrentIndex(6);
-    w->deviceAddressField->setText("12");
+    p.findChild<QComboBox*>("speedList")->setCurrentIndex(6);
+    w->findChild<QLineEdit*>("deviceAddressField")->setText("12");
     EXPECT_EQ(p.Connect(true), 1);
     EXPECT_TRUE(link.IsOpen());
-    EXPECT_EQ(w->systemPage->linkStatus->text(), "10") << "bytes of the device information";
+    EXPECT_EQ(w->findChild<SystemPage*>()->findChild<QLabel*>("linkStatus")->text(), "10")
+        << "bytes of the device information";
     EXPECT_TRUE(p.Disconnect());
     EXPECT_FALSE(link.IsOpen());
     EXPECT_TRUE(p.Disconnect()) << "harmless when closed";
 
-    w->deviceAddressField->setText("13");
+    w->findChild<QLineEdit*>("deviceAddressField")->setText("13");
     EXPECT_THROW(p.Connect(true), UserError);
-    EXPECT_EQ(w->systemPage->linkStatus->text(), "Сбой приема");
+    EXPECT_EQ(w->findChild<SystemPage*>()->findChild<QLabel*>("linkStatus")->text(), "Сбой приема");
     p.Disconnect();
 }
 
@@ -241,8 +259,9 @@ TEST_F(ConnectionPopupTest, KeysInAnOpenListCloseOnlyTheList) {
     AnnouncePort(one.server.PortName());
     AnnouncePort(two.server.PortName());
     const auto w = MakeWindow();
-    ConnectionPopup& p = *w->connectionPopup;
-    for (QComboBox* box : {p.portList, p.speedList}) {
+    ConnectionPopup& p = *w->findChild<ConnectionPopup*>();
+    for (QComboBox* box :
+         {p.findChild<QComboBox*>("portList"), p.findChild<QComboBox*>("speedList")}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             SCOPED_TRACE(box->objectName().toStdString() + " " + std::to_string(key));
             Open(*w);

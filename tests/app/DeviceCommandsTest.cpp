@@ -61,10 +61,12 @@ struct DeviceCommandsTest : ::testing::Test {
         panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
         AnnouncePort(panel->server.PortName());
         window = std::make_unique<MainWindow>(doc, dialogs, link);
-        window->connectionPopup->SelectPort(panel->server.PortName());
-        ASSERT_EQ(window->connectionPopup->PortName(), panel->server.PortName());
+        window->findChild<ConnectionPopup*>()->SelectPort(panel->server.PortName());
+        ASSERT_EQ(window->findChild<ConnectionPopup*>()->PortName(), panel->server.PortName());
     }
-    QString linkStatus() const { return window->systemPage->linkStatus->text(); }
+    QString linkStatus() const {
+        return window->findChild<SystemPage*>()->findChild<QLabel*>("linkStatus")->text();
+    }
     QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
     TempDir announcements;
     Workspace ws;
@@ -87,10 +89,10 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         state.image[141] = 0x3D; // output 1 a control output
         Start(state);
         if (namur)
-            window->namurSwitch->click();
+            window->findChild<QCheckBox*>("namurSwitch")->click();
         ws.FileNameKnown = true;
         const ConfigImage before = ws.image;
-        window->ReadDataFromDevice(window->readButton);
+        window->ReadDataFromDevice(window->findChild<QToolButton*>("readButton"));
 
         EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
         std::vector<int> expected{0, 1, 2, 3, 4, 5, 6};
@@ -98,7 +100,9 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
             expected.push_back(10);
         EXPECT_EQ(panel->BlockRequests(1), expected);
         EXPECT_EQ(ws.DeviceFamily, namur ? 1 : 0);
-        EXPECT_EQ(window->slavePage->addressField->text(), "42") << "the pages show the panel";
+        EXPECT_EQ(window->findChild<SlavePage*>()->findChild<QLineEdit*>("addressField")->text(),
+                  "42")
+            << "the pages show the panel";
         EXPECT_EQ(window->windowTitle(), "[Readed] - KEV Configuration tool");
         EXPECT_EQ(window->ApplicationTitle(), "[Readed] - KEV Configuration tool");
         EXPECT_FALSE(ws.FileNameKnown);
@@ -107,12 +111,16 @@ TEST_F(DeviceCommandsTest, AReadReplacesTheImageAndShowsIt) {
         // What a read does not transfer keeps its bytes.
         EXPECT_TRUE(std::equal(before.begin() + 233, before.begin() + 482, ws.image.begin() + 233));
         EXPECT_EQ(ws.image[482] == 0x5A, namur) << "block 10 only in NAMUR mode";
-        const InputsPage& inputs = *window->inputsPage;
-        EXPECT_TRUE(ShowsContact(inputs.InputRows[0].typeButton, true));
-        EXPECT_TRUE(ShowsContact(inputs.InputRows[1].typeButton, false));
-        EXPECT_EQ(!inputs.InputRows[1].marker->isHidden(), namur) << "0x5A marks input 2";
-        EXPECT_EQ(window->structurePage->Cell(1, StructurePage::NumberColumn)->text(), "10");
-        EXPECT_EQ(window->outputsPage->outputsGrid->item(2, OutputsPage::TypeColumn)->text(),
+        const InputsPage& inputs = *window->findChild<InputsPage*>();
+        EXPECT_TRUE(ShowsContact(inputs.findChild<QToolButton*>("typeButton1"), true));
+        EXPECT_TRUE(ShowsContact(inputs.findChild<QToolButton*>("typeButton2"), false));
+        EXPECT_EQ(!inputs.findChild<QLabel*>("marker2")->isHidden(), namur) << "0x5A marks input 2";
+        EXPECT_EQ(window->findChild<StructurePage*>()->Cell(1, StructurePage::NumberColumn)->text(),
+                  "10");
+        EXPECT_EQ(window->findChild<OutputsPage*>()
+                      ->findChild<QTableWidget*>("outputsGrid")
+                      ->item(2, OutputsPage::TypeColumn)
+                      ->text(),
                   "  Управление");
         window.reset();
     }
@@ -126,12 +134,12 @@ TEST_F(DeviceCommandsTest, AClickOnReadWithThePopupOpenReads) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->ShowLinkSettings();
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return QApplication::activeWindow() == window->connectionPopup; }));
+        [this] { return QApplication::activeWindow() == window->findChild<ConnectionPopup*>(); }));
     // As the window system does on a click: the main window is activated, then the click arrives.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
-    EXPECT_FALSE(window->connectionPopup->isVisible());
-    QToolButton* read = window->readButton;
+    EXPECT_FALSE(window->findChild<ConnectionPopup*>()->isVisible());
+    QToolButton* read = window->findChild<QToolButton*>("readButton");
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       read->mapTo(window.get(), read->rect().center()));
     EXPECT_EQ(panel->BlockRequests(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -144,13 +152,13 @@ TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
     Start(state);
     const ConfigImage before = ws.image;
     const QString title = window->windowTitle();
-    window->ReadDataFromDevice(window->readAction);
+    window->ReadDataFromDevice(window->findChild<QAction*>("readAction"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Задайте тип платы устройства.");
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
     EXPECT_TRUE(panel->BlockRequests(1).empty());
-    EXPECT_TRUE(window->pager->IsTabVisible(window->systemPage));
-    EXPECT_EQ(window->pager->ActivePage(), window->systemPage);
+    EXPECT_TRUE(window->findChild<SidePager*>()->IsTabVisible(window->findChild<SystemPage*>()));
+    EXPECT_EQ(window->findChild<SidePager*>()->ActivePage(), window->findChild<SystemPage*>());
     EXPECT_EQ(ws.image, before);
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_TRUE(window->Exchange.ReadIdle);
@@ -160,19 +168,21 @@ TEST_F(DeviceCommandsTest, AnUndefinedBoardRevealsTheSystemPage) {
 TEST_F(DeviceCommandsTest, AReadFailingAtTheFourthBlockChangesNothing) {
     Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
     const ConfigImage before = ws.image;
-    window->ReadDataFromDevice(window->readButton);
+    window->ReadDataFromDevice(window->findChild<QToolButton*>("readButton"));
     EXPECT_EQ(LastMessage(), "Ошибка I/O.");
     EXPECT_EQ(linkStatus(), "Block: 3");
     EXPECT_EQ(ws.image, before);
     EXPECT_EQ(window->windowTitle(), "KEV Configuration tool");
-    EXPECT_EQ(window->slavePage->addressField->text(), "1");
+    EXPECT_EQ(window->findChild<SlavePage*>()->findChild<QLineEdit*>("addressField")->text(), "1");
 }
 
 TEST_F(DeviceCommandsTest, CancelAtTheWriteQuestionSendsNothing) {
     Start();
-    window->slavePage->addressField->setText("77"); // stored only by SetMBusSettings
+    window->findChild<SlavePage*>()
+        ->findChild<QLineEdit*>("addressField")
+        ->setText("77"); // stored only by SetMBusSettings
     const ConfigImage before = ws.image;
-    window->WriteDataToDevice(window->writeButton);
+    window->WriteDataToDevice(window->findChild<QToolButton*>("writeButton"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Передать данные программирования?");
     EXPECT_EQ(dialogs.shown[0].caption, "KEV Configuration tool");
@@ -187,9 +197,9 @@ TEST_F(DeviceCommandsTest, AWriteStoresThePagesAndSendsTheBlocks) {
     ws.FileNameKnown = true;
     ws.CurrentFileName = "/tmp/panel.cfg";
     window->SetTitle("[panel.cfg] - KEV Configuration tool");
-    window->slavePage->addressField->setText("77");
+    window->findChild<SlavePage*>()->findChild<QLineEdit*>("addressField")->setText("77");
     dialogs.answers = {true};
-    window->WriteDataToDevice(window->writeAction);
+    window->WriteDataToDevice(window->findChild<QAction*>("writeAction"));
     EXPECT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
     EXPECT_EQ(ws.image[PanelAddressAt], 77);
     EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -206,7 +216,7 @@ TEST_F(DeviceCommandsTest, AWriteToAPanelThatStaysBusyFails) {
     plan.busyPolls = -1;
     Start(Panel(), plan);
     dialogs.answers = {true};
-    window->WriteDataToDevice(window->writeButton);
+    window->WriteDataToDevice(window->findChild<QToolButton*>("writeButton"));
     EXPECT_EQ(LastMessage(), "Ошибка I/O.");
     EXPECT_EQ(panel->BlockRequests(2), (std::vector<int>{0}));
     EXPECT_TRUE(window->Exchange.WriteIdle);
@@ -229,7 +239,7 @@ TEST_F(DeviceCommandsTest, ApplyReportsItsOutcome) {
         state.applyAnswer = static_cast<std::uint8_t>(c.answer);
         Start(state, c.plan);
         dialogs.shown.clear();
-        window->ApplyOnPanel(window->applyButton);
+        window->ApplyOnPanel(window->findChild<QToolButton*>("applyButton"));
         EXPECT_EQ(LastMessage(), c.message) << c.answer;
         EXPECT_EQ(window->StatusText() == "Конфигурация применена", c.message.isEmpty())
             << "the status line says a success";
@@ -245,7 +255,7 @@ TEST_F(DeviceCommandsTest, InfoShowsThePanel) {
         state.board = static_cast<std::uint8_t>(board);
         Start(state);
         dialogs.shown.clear();
-        window->ShowPanelInfo(window->infoAction);
+        window->ShowPanelInfo(window->findChild<QAction*>("infoAction"));
         ASSERT_EQ(dialogs.shown.size(), 1u);
         const auto& box = dialogs.shown[0];
         EXPECT_EQ(box.caption, QString::fromStdString("Информация об устройстве №1  (" +
@@ -267,8 +277,8 @@ TEST_F(DeviceCommandsTest, EveryCaptionIsExactlyItsOwn) {
     EXPECT_EQ(window->ApplicationTitle(), window->windowTitle());
     EXPECT_TRUE(QGuiApplication::applicationDisplayName().isEmpty())
         << "Qt appends a display name to every caption";
-    window->WriteDataToDevice(window->writeAction); // cancelled
-    window->ShowPanelInfo(window->infoAction);
+    window->WriteDataToDevice(window->findChild<QAction*>("writeAction")); // cancelled
+    window->ShowPanelInfo(window->findChild<QAction*>("infoAction"));
     window->close(); // cancelled
     const QString port = QString::fromStdString(panel->server.PortName());
     QStringList captions;
@@ -287,8 +297,11 @@ TEST_F(DeviceCommandsTest, ActivateAsksThenSendsTheChosenVariant) {
         Start();
         dialogs.shown.clear();
         dialogs.answers = {answer};
-        window->systemPage->boardVariantList->setCurrentText(variant);
-        window->ActivateBoard(window->systemPage->activateButton);
+        window->findChild<SystemPage*>()
+            ->findChild<QComboBox*>("boardVariantList")
+            ->setCurrentText(variant);
+        window->ActivateBoard(
+            window->findChild<SystemPage*>()->findChild<QPushButton*>("activateButton"));
         ASSERT_EQ(dialogs.shown.size(), 1u) << LastMessage().toStdString();
         const auto& question = dialogs.shown[0];
         EXPECT_EQ(question.text, QString("Установить вариант платы ") + variant + "?");
@@ -315,21 +328,21 @@ TEST_F(DeviceCommandsTest, NamurBlockThroughTheHiddenControls) {
     state.image[482] = 0x0F;
     state.image[483] = state.image[484] = state.image[485] = 0;
     Start(state);
-    SystemPage* system = window->systemPage;
-    window->ReadNamurBlock(system->readNamurButton);
-    EXPECT_EQ(system->namurMarksField->text(), "0x0000000F");
+    SystemPage* system = window->findChild<SystemPage*>();
+    window->ReadNamurBlock(system->findChild<QPushButton*>("readNamurButton"));
+    EXPECT_EQ(system->findChild<QLineEdit*>("namurMarksField")->text(), "0x0000000F");
 
-    system->namurMarksField->setText("4294967295");
-    window->WriteNamurBlock(system->writeNamurButton);
+    system->findChild<QLineEdit*>("namurMarksField")->setText("4294967295");
+    window->WriteNamurBlock(system->findChild<QPushButton*>("writeNamurButton"));
     EXPECT_TRUE(dialogs.shown.empty()) << LastMessage().toStdString();
     const auto held = panel->State().image;
     EXPECT_EQ(std::vector<int>(held.begin() + 482, held.begin() + 486),
               (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_FALSE(system->namurMarksField->isVisible());
-    EXPECT_FALSE(system->readNamurButton->isVisible());
+    EXPECT_FALSE(system->findChild<QLineEdit*>("namurMarksField")->isVisible());
+    EXPECT_FALSE(system->findChild<QPushButton*>("readNamurButton")->isVisible());
 
-    system->namurMarksField->setText("many");
-    window->WriteNamurBlock(system->writeNamurButton);
+    system->findChild<QLineEdit*>("namurMarksField")->setText("many");
+    window->WriteNamurBlock(system->findChild<QPushButton*>("writeNamurButton"));
     EXPECT_EQ(LastMessage(), "«many» не является целым числом.");
 }
 
@@ -340,7 +353,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     QStringList shown;
     QObject::connect(window.get(), &MainWindow::StatusChanged,
                      [&shown](const QString& text) { shown << text; });
-    window->ReadDataFromDevice(window->readButton);
+    window->ReadDataFromDevice(window->findChild<QToolButton*>("readButton"));
     QStringList expected;
     for (int k = 1; k <= 7; ++k)
         expected << QString("Чтение: блок %1 из 7").arg(k);
@@ -363,7 +376,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     dialogs.answers = {true};
     window->SetStatusText("before");
     shown.clear();
-    window->WriteDataToDevice(window->writeAction);
+    window->WriteDataToDevice(window->findChild<QAction*>("writeAction"));
     ASSERT_GE(shown.size(), 14);
     EXPECT_EQ(shown[0], "Запись: блок 1 из 7");
     EXPECT_EQ(shown[1], "Запись: блок 1 из 7, ожидание готовности");
@@ -374,7 +387,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
 
 TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
     Start(Panel(), FaultPlan{{{Fault::NoReply, RequestKind::ReadBlock, 3}}});
-    window->ReadDataFromDevice(window->readButton);
+    window->ReadDataFromDevice(window->findChild<QToolButton*>("readButton"));
     QStringList tail;
     for (const QString& line : window->Log.Lines())
         tail << line.mid(14); // without the time

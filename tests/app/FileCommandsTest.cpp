@@ -21,11 +21,11 @@ struct FileCommandsTest : MainWindowFixture {
 
     void SaveAs(const QString& path) {
         dialogs.fileNames = {path};
-        window.saveAsAction->trigger();
+        window.findChild<QAction*>("saveAsAction")->trigger();
     }
     void Open(const QString& path) {
         dialogs.fileNames = {path};
-        window.openButton->click();
+        window.findChild<QToolButton*>("openButton")->click();
     }
 };
 
@@ -34,14 +34,14 @@ struct FileCommandsTest : MainWindowFixture {
 // What the pages showed comes back after a save and an open; the pending
 // controls (time-outs, slave settings) are stored by the save.
 TEST_F(FileCommandsTest, EditedPagesSurviveSaveAndOpen) {
-    DevicePage& dev = *window.devicePage;
-    dev.variantList->setCurrentIndex(4);
-    emit dev.variantList->activated(4);
-    dev.lineControlBox->click();
-    dev.lineTimeoutList->setCurrentIndex(9);
-    dev.autoUnsetBox->click();
-    window.slavePage->addressField->setText("17");
-    window.slavePage->speedList->setCurrentIndex(5);
+    DevicePage& dev = *window.findChild<DevicePage*>();
+    dev.findChild<QComboBox*>("variantList")->setCurrentIndex(4);
+    emit dev.findChild<QComboBox*>("variantList")->activated(4);
+    dev.findChild<QCheckBox*>("lineControlBox")->click();
+    dev.findChild<QComboBox*>("lineTimeoutList")->setCurrentIndex(9);
+    dev.findChild<QCheckBox*>("autoUnsetBox")->click();
+    window.findChild<SlavePage*>()->findChild<QLineEdit*>("addressField")->setText("17");
+    window.findChild<SlavePage*>()->findChild<QComboBox*>("speedList")->setCurrentIndex(5);
 
     SaveAs(Path("edited.cfg"));
     EXPECT_EQ(window.windowTitle(), "[edited.cfg] - KEV Configuration tool");
@@ -50,20 +50,21 @@ TEST_F(FileCommandsTest, EditedPagesSurviveSaveAndOpen) {
     EXPECT_EQ(ws.image[22], 17);
     const kev::ConfigImage saved = ws.image;
 
-    window.newButton->click();
-    EXPECT_EQ(dev.variantList->currentText(), "КЕВ-07");
+    window.findChild<QToolButton*>("newButton")->click();
+    EXPECT_EQ(dev.findChild<QComboBox*>("variantList")->currentText(), "КЕВ-07");
     Open(Path("edited.cfg"));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
     EXPECT_EQ(ws.image, saved);
     EXPECT_EQ(window.windowTitle(), "[edited.cfg] - KEV Configuration tool");
     EXPECT_EQ(window.ApplicationTitle(), window.windowTitle());
-    EXPECT_EQ(dev.variantList->currentText(), "КЕВ-07-06");
-    EXPECT_TRUE(dev.lineControlBox->isChecked());
-    EXPECT_EQ(dev.lineTimeoutList->currentText(), "10 с");
-    EXPECT_TRUE(dev.autoUnsetBox->isChecked());
-    EXPECT_EQ(window.slavePage->addressField->text(), "17");
-    EXPECT_EQ(window.slavePage->speedList->currentIndex(), 5);
-    EXPECT_EQ(window.pager->ActivePage(), window.devicePage);
+    EXPECT_EQ(dev.findChild<QComboBox*>("variantList")->currentText(), "КЕВ-07-06");
+    EXPECT_TRUE(dev.findChild<QCheckBox*>("lineControlBox")->isChecked());
+    EXPECT_EQ(dev.findChild<QComboBox*>("lineTimeoutList")->currentText(), "10 с");
+    EXPECT_TRUE(dev.findChild<QCheckBox*>("autoUnsetBox")->isChecked());
+    EXPECT_EQ(window.findChild<SlavePage*>()->findChild<QLineEdit*>("addressField")->text(), "17");
+    EXPECT_EQ(window.findChild<SlavePage*>()->findChild<QComboBox*>("speedList")->currentIndex(),
+              5);
+    EXPECT_EQ(window.findChild<SidePager*>()->ActivePage(), window.findChild<DevicePage*>());
 }
 
 // Guards against a save rewriting values the pages cannot show: opened and saved,
@@ -75,7 +76,7 @@ TEST_F(FileCommandsTest, ValuesTheListsLackSurviveOpenAndSave) {
     odd.image[6] = 7;  // receipt time-out
     odd.image[23] = 9; // speed code
     kev::file::SaveConfiguration(odd, Path("odd.cfg").toStdString());
-    DevicePage& dev = *window.devicePage;
+    DevicePage& dev = *window.findChild<DevicePage*>();
     const auto bytes = [this](const QString& name) {
         const auto saved =
             kev::file::ReadConfigFile(Path(name).toStdString(), [] { return false; });
@@ -86,13 +87,21 @@ TEST_F(FileCommandsTest, ValuesTheListsLackSurviveOpenAndSave) {
         std::vector<int> expected;
     } cases[] = {
         {[] {}, {61, 7, 9}},
-        {[&dev] { dev.lineTimeoutList->setCurrentIndex(dev.lineTimeoutList->findText("10 с")); },
+        {[&dev] {
+             dev.findChild<QComboBox*>("lineTimeoutList")
+                 ->setCurrentIndex(dev.findChild<QComboBox*>("lineTimeoutList")->findText("10 с"));
+         },
          {10, 7, 9}},
         {[&dev] {
-             dev.receiptTimeoutList->setCurrentIndex(dev.receiptTimeoutList->findText("15 с"));
+             dev.findChild<QComboBox*>("receiptTimeoutList")
+                 ->setCurrentIndex(
+                     dev.findChild<QComboBox*>("receiptTimeoutList")->findText("15 с"));
          },
          {61, 15, 9}},
-        {[this] { window.slavePage->speedList->setCurrentIndex(0); }, {61, 7, 47}},
+        {[this] {
+             window.findChild<SlavePage*>()->findChild<QComboBox*>("speedList")->setCurrentIndex(0);
+         },
+         {61, 7, 47}},
     };
     for (const auto& c : cases) {
         Open(Path("odd.cfg"));
@@ -104,19 +113,21 @@ TEST_F(FileCommandsTest, ValuesTheListsLackSurviveOpenAndSave) {
 }
 
 TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhenNoneIsKnown) {
-    window.saveButton->click(); // right after start: the dialog, cancelled
+    window.findChild<QToolButton*>("saveButton")
+        ->click(); // right after start: the dialog, cancelled
     EXPECT_EQ(dialogs.fileDialogs, QStringList{"save:"});
     EXPECT_FALSE(ws.FileNameKnown);
     EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
 
     dialogs.fileNames = {Path("a.cfg")};
-    window.saveButton->click();
+    window.findChild<QToolButton*>("saveButton")->click();
     EXPECT_EQ(dialogs.fileDialogs.size(), 2);
-    window.saveButton->click(); // known now: silent
+    window.findChild<QToolButton*>("saveButton")->click(); // known now: silent
     EXPECT_EQ(dialogs.fileDialogs.size(), 2);
 
-    window.newAction->trigger(); // a new configuration asks again, with the last name
-    window.saveAction->trigger();
+    window.findChild<QAction*>("newAction")
+        ->trigger(); // a new configuration asks again, with the last name
+    window.findChild<QAction*>("saveAction")->trigger();
     EXPECT_EQ(dialogs.fileDialogs.last(), "save:" + Path("a.cfg"));
 }
 
@@ -152,7 +163,8 @@ TEST_F(FileCommandsTest, ImportAsksAndCancelIsSilent) {
     EXPECT_FALSE(ws.FileNameKnown);
     EXPECT_EQ(ws.CurrentFileName, Path("current.cfg").toStdString());
 
-    window.saveButton->click(); // asks for a name and writes the current format
+    window.findChild<QToolButton*>("saveButton")
+        ->click(); // asks for a name and writes the current format
     EXPECT_EQ(dialogs.fileDialogs.last().left(5), "save:");
 }
 
@@ -164,7 +176,7 @@ TEST_F(FileCommandsTest, DamagedFileIsReportedAndChangesNothing) {
         f.seekp(32 + 3);
         f.put(char(0x7E));
     }
-    window.newAction->trigger();
+    window.findChild<QAction*>("newAction")->trigger();
     const kev::ConfigImage before = ws.image;
     Open(Path("good.cfg"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -177,7 +189,7 @@ TEST_F(FileCommandsTest, DamagedFileIsReportedAndChangesNothing) {
 }
 
 TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
-    window.openButton->click();
+    window.findChild<QToolButton*>("openButton")->click();
     EXPECT_EQ(dialogs.fileDialogs, QStringList{"open"});
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");

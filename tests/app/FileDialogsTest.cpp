@@ -52,8 +52,9 @@ struct FileDialogsTest : ::testing::Test {
 // Guards against the window's title being added to a file dialog's caption.
 TEST_F(FileDialogsTest, CaptionsAreExactlyTheirOwn) {
     window.SetTitle("[t1.cfg] - KEV Configuration tool");
-    const std::pair<QAction*, QString> cases[] = {{window.openAction, "Открыть"},
-                                                  {window.saveAsAction, "Сохранить как"}};
+    const std::pair<QAction*, QString> cases[] = {
+        {window.findChild<QAction*>("openAction"), "Открыть"},
+        {window.findChild<QAction*>("saveAsAction"), "Сохранить как"}};
     for (const auto& [action, caption] : cases) {
         QString seen;
         WithFileDialog([action] { action->trigger(); },

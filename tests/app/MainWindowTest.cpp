@@ -56,7 +56,7 @@ QStringList Seconds(int first, int last, int step) {
 TEST_F(MainWindowTest, StartsWithTheDefaultsOnTheConfigurationPage) {
     EXPECT_EQ(window.windowTitle(), "KEV Configuration tool");
     EXPECT_EQ(window.ApplicationTitle(), "KEV Configuration tool");
-    EXPECT_EQ(window.pager->ActivePage(), window.devicePage);
+    EXPECT_EQ(window.findChild<SidePager*>()->ActivePage(), window.findChild<DevicePage*>());
     EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
     EXPECT_FALSE(ws.FileNameKnown);
 
@@ -67,8 +67,10 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOnTheConfigurationPage) {
 }
 
 TEST_F(MainWindowTest, TimeoutListsAreFilledWithSecondsInCyrillic) {
-    const QComboBox* line = window.devicePage->lineTimeoutList;
-    const QComboBox* receipt = window.devicePage->receiptTimeoutList;
+    const QComboBox* line =
+        window.findChild<DevicePage*>()->findChild<QComboBox*>("lineTimeoutList");
+    const QComboBox* receipt =
+        window.findChild<DevicePage*>()->findChild<QComboBox*>("receiptTimeoutList");
     EXPECT_EQ(Items(line), Seconds(1, 60, 1));
     EXPECT_EQ(line->currentIndex(), 4);
     EXPECT_EQ(Items(receipt), Seconds(5, 60, 5));
@@ -77,33 +79,38 @@ TEST_F(MainWindowTest, TimeoutListsAreFilledWithSecondsInCyrillic) {
 }
 
 TEST_F(MainWindowTest, NamurCheckBoxStandsUncheckedOnTheToolbar) {
-    EXPECT_EQ(window.namurSwitch->parentWidget(), window.toolbar);
-    EXPECT_EQ(window.namurSwitch->pos(), QPoint(250, 8));
-    EXPECT_FALSE(window.namurSwitch->isChecked());
+    EXPECT_EQ(window.findChild<QCheckBox*>("namurSwitch")->parentWidget(),
+              window.findChild<QWidget*>("toolbar"));
+    EXPECT_EQ(window.findChild<QCheckBox*>("namurSwitch")->pos(), QPoint(250, 8));
+    EXPECT_FALSE(window.findChild<QCheckBox*>("namurSwitch")->isChecked());
     EXPECT_FALSE(ws.NamurMode);
-    EXPECT_EQ(window.namurSwitch->text(), "NAMUR");
-    EXPECT_TRUE(window.namurSwitch->font().bold());
+    EXPECT_EQ(window.findChild<QCheckBox*>("namurSwitch")->text(), "NAMUR");
+    EXPECT_TRUE(window.findChild<QCheckBox*>("namurSwitch")->font().bold());
 }
 
 TEST_F(MainWindowTest, HiddenTabsAreAbsentFromTheStrip) {
     EXPECT_EQ(
-        window.pager->VisibleCaptions(),
+        window.findChild<SidePager*>()->VisibleCaptions(),
         (QStringList{"Конфигурация", "ModBus", "Входы", "Выходы", "Структура", "Сигнализация"}));
-    EXPECT_FALSE(window.pager->IsTabVisible(window.systemPage));
-    EXPECT_FALSE(window.pager->IsTabVisible(window.hiddenInputsPage));
-    EXPECT_FALSE(window.pager->IsTabVisible(window.externalNetPage));
+    EXPECT_FALSE(window.findChild<SidePager*>()->IsTabVisible(window.findChild<SystemPage*>()));
+    EXPECT_FALSE(
+        window.findChild<SidePager*>()->IsTabVisible(window.findChild<HiddenInputsPage*>()));
+    EXPECT_FALSE(
+        window.findChild<SidePager*>()->IsTabVisible(window.findChild<ExternalNetPage*>()));
 }
 
 TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
-    EXPECT_EQ(window.newButton->toolTip(), "Новая конфигурация (Ctrl+N)");
-    EXPECT_EQ(window.openButton->toolTip(), "Открыть (Ctrl+O)");
-    EXPECT_EQ(window.saveButton->toolTip(), "Сохранить (Ctrl+S)");
-    EXPECT_EQ(window.linkButton->toolTip(), "Параметры связи");
-    EXPECT_EQ(window.readButton->toolTip(), "Считать конфигурацию");
-    EXPECT_EQ(window.writeButton->toolTip(), "Записать конфигурацию");
-    EXPECT_EQ(window.applyButton->toolTip(), "Применить изменения");
-    EXPECT_EQ(window.deviceAddressField->text(), "1");
-    EXPECT_EQ(window.deviceAddressField->toolTip(), "Адрес устройства в сети");
+    EXPECT_EQ(window.findChild<QToolButton*>("newButton")->toolTip(),
+              "Новая конфигурация (Ctrl+N)");
+    EXPECT_EQ(window.findChild<QToolButton*>("openButton")->toolTip(), "Открыть (Ctrl+O)");
+    EXPECT_EQ(window.findChild<QToolButton*>("saveButton")->toolTip(), "Сохранить (Ctrl+S)");
+    EXPECT_EQ(window.findChild<QToolButton*>("linkButton")->toolTip(), "Параметры связи");
+    EXPECT_EQ(window.findChild<QToolButton*>("readButton")->toolTip(), "Считать конфигурацию");
+    EXPECT_EQ(window.findChild<QToolButton*>("writeButton")->toolTip(), "Записать конфигурацию");
+    EXPECT_EQ(window.findChild<QToolButton*>("applyButton")->toolTip(), "Применить изменения");
+    EXPECT_EQ(window.findChild<QLineEdit*>("deviceAddressField")->text(), "1");
+    EXPECT_EQ(window.findChild<QLineEdit*>("deviceAddressField")->toolTip(),
+              "Адрес устройства в сети");
 
     QStringList menus;
     for (QAction* a : window.menuBar()->actions())
@@ -176,14 +183,14 @@ TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
     ws.FileNameKnown = true;
     ws.CurrentFileName = "/tmp/panel.cfg";
     window.SetStatusText("something else");
-    window.pager->SetActivePage(window.outputsPage);
+    window.findChild<SidePager*>()->SetActivePage(window.findChild<OutputsPage*>());
 
     dialogs.saveAnswers = {Dialogs::Answer::No}; // the changed image is not saved
-    QTest::mouseClick(window.newButton, Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QToolButton*>("newButton"), Qt::LeftButton);
 
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
     EXPECT_EQ(window.ApplicationTitle(), "[New] - KEV Configuration tool");
-    EXPECT_EQ(window.pager->ActivePage(), window.devicePage);
+    EXPECT_EQ(window.findChild<SidePager*>()->ActivePage(), window.findChild<DevicePage*>());
     EXPECT_EQ(window.StatusText(), " ver 1.70 R24");
     EXPECT_FALSE(ws.FileNameKnown);
     EXPECT_EQ(ws.CurrentFileName, "/tmp/panel.cfg");
@@ -193,10 +200,10 @@ TEST_F(MainWindowTest, NewFromTheButtonResetsImageAndSetsTheTitle) {
 
 TEST_F(MainWindowTest, NamurModeFollowsTheCheckBoxIntoANewConfiguration) {
     ws.image[482] = 0xFF;
-    QTest::mouseClick(window.namurSwitch, Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QCheckBox*>("namurSwitch"), Qt::LeftButton);
     EXPECT_TRUE(ws.NamurMode);
     dialogs.saveAnswers = {Dialogs::Answer::No};
-    window.newAction->trigger();
+    window.findChild<QAction*>("newAction")->trigger();
     EXPECT_EQ(ws.image[482], 0x00);
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
 }
@@ -218,7 +225,7 @@ TEST_F(MainWindowTest, ClosingAsksAndCancelKeepsTheWindow) {
 }
 
 TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
-    QTimer::singleShot(0, &window, [this] { window.exitAction->trigger(); });
+    QTimer::singleShot(0, &window, [this] { window.findChild<QAction*>("exitAction")->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -227,10 +234,10 @@ TEST_F(MainWindowTest, ExitEndsTheLoopWithoutAsking) {
 TEST_F(MainWindowTest, EveryTabFitsWhenTheServiceTabIsShown) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.pager->SetTabVisible(window.systemPage, true);
+    window.findChild<SidePager*>()->SetTabVisible(window.findChild<SystemPage*>(), true);
     QApplication::processEvents();
     int shown = 0;
-    for (const SideTab* tab : window.pager->findChildren<SideTab*>()) {
+    for (const SideTab* tab : window.findChild<SidePager*>()->findChildren<SideTab*>()) {
         if (!tab->isVisible())
             continue;
         ++shown;
@@ -248,15 +255,24 @@ TEST_F(MainWindowTest, TheExchangeLogKeepsItsNewestLines) {
     ASSERT_EQ(window.Log.Lines().size(), 10000u);
     EXPECT_TRUE(window.Log.Lines().front().endsWith("  L4  50"));
     EXPECT_TRUE(window.Log.Lines().back().endsWith("  L4  10049"));
-    window.logAction->trigger();
-    EXPECT_TRUE(window.logWindow->isVisible());
-    EXPECT_EQ(window.logWindow->logLines->blockCount(), 10000);
+    window.findChild<QAction*>("logAction")->trigger();
+    EXPECT_TRUE(window.findChild<ExchangeLogWindow*>()->isVisible());
+    EXPECT_EQ(window.findChild<ExchangeLogWindow*>()
+                  ->findChild<QPlainTextEdit*>("logLines")
+                  ->blockCount(),
+              10000);
     window.Log.Message("Ошибка I/O.");
-    EXPECT_TRUE(window.logWindow->logLines->toPlainText().endsWith("  !!  Ошибка I/O."));
-    window.logWindow->ClearClick();
+    EXPECT_TRUE(window.findChild<ExchangeLogWindow*>()
+                    ->findChild<QPlainTextEdit*>("logLines")
+                    ->toPlainText()
+                    .endsWith("  !!  Ошибка I/O."));
+    window.findChild<ExchangeLogWindow*>()->ClearClick();
     EXPECT_TRUE(window.Log.Lines().empty());
-    EXPECT_TRUE(window.logWindow->logLines->toPlainText().isEmpty());
-    window.logWindow->close();
+    EXPECT_TRUE(window.findChild<ExchangeLogWindow*>()
+                    ->findChild<QPlainTextEdit*>("logLines")
+                    ->toPlainText()
+                    .isEmpty());
+    window.findChild<ExchangeLogWindow*>()->close();
 }
 
 TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
@@ -264,7 +280,7 @@ TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
     window.Log.Status("Сбой приема");
     const std::string path = (temp.path / "log.txt").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.logWindow->SaveClick();
+    window.findChild<ExchangeLogWindow*>()->SaveClick();
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);

@@ -48,8 +48,8 @@ struct OpenEditorTest : ::testing::Test {
     ~OpenEditorTest() override { ::unsetenv("KEV_SIM_DIR"); }
 
     void SetUp() override {
-        window.connectionPopup->SelectPort(panel.server.PortName());
-        ASSERT_EQ(window.connectionPopup->PortName(), panel.server.PortName());
+        window.findChild<ConnectionPopup*>()->SelectPort(panel.server.PortName());
+        ASSERT_EQ(window.findChild<ConnectionPopup*>()->PortName(), panel.server.PortName());
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -65,7 +65,7 @@ struct OpenEditorTest : ::testing::Test {
     // Opens the cell's editor with a click and types into it, without Enter.
     QLineEdit* TypeWithoutEnter(QWidget* page, QTableWidget& grid, int row, int column,
                                 const QString& text) {
-        window.pager->SetActivePage(page);
+        window.findChild<SidePager*>()->SetActivePage(page);
         QApplication::processEvents();
         grid.scrollTo(grid.model()->index(row, column));
         const QRect cell = grid.visualRect(grid.model()->index(row, column));
@@ -78,19 +78,23 @@ struct OpenEditorTest : ::testing::Test {
         return number;
     }
     QLineEdit* TypeStructureNumber(int input, const QString& text) {
-        return TypeWithoutEnter(window.structurePage, *window.structurePage->structureGrid,
-                                input - 1, StructurePage::NumberColumn, text);
+        return TypeWithoutEnter(
+            window.findChild<StructurePage*>(),
+            *window.findChild<StructurePage*>()->findChild<QTableWidget*>("structureGrid"),
+            input - 1, StructurePage::NumberColumn, text);
     }
     QLineEdit* TypeOutputReset(int output, const QString& text) {
-        return TypeWithoutEnter(window.outputsPage, *window.outputsPage->outputsGrid, output + 1,
-                                OutputsPage::UnsetInputColumn, text);
+        return TypeWithoutEnter(
+            window.findChild<OutputsPage*>(),
+            *window.findChild<OutputsPage*>()->findChild<QTableWidget*>("outputsGrid"), output + 1,
+            OutputsPage::UnsetInputColumn, text);
     }
     // What ends an editor at last in the old code: another page, a click.
     void LeaveAndComeBack() {
-        window.pager->SetActivePage(window.devicePage);
+        window.findChild<SidePager*>()->SetActivePage(window.findChild<DevicePage*>());
         QApplication::processEvents();
-        window.pager->SetActivePage(window.structurePage);
-        QTest::mouseClick(window.structurePage, Qt::LeftButton, {}, QPoint(5, 400));
+        window.findChild<SidePager*>()->SetActivePage(window.findChild<StructurePage*>());
+        QTest::mouseClick(window.findChild<StructurePage*>(), Qt::LeftButton, {}, QPoint(5, 400));
         QApplication::processEvents();
     }
     std::vector<std::uint8_t> SavedImage(const std::string& path) {
@@ -129,23 +133,28 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
         const char* command;
         std::function<void(MainWindow&, ScriptedDialogs&)> run;
     } commands[] = {
-        {"Новая", [](MainWindow& w, ScriptedDialogs&) { w.newButton->click(); }},
+        {"Новая",
+         [](MainWindow& w, ScriptedDialogs&) { w.findChild<QToolButton*>("newButton")->click(); }},
         {"Открыть",
          [&other](MainWindow& w, ScriptedDialogs& d) {
              d.fileNames = {QString::fromStdString(other)};
-             w.openAction->trigger();
+             w.findChild<QAction*>("openAction")->trigger();
          }},
-        {"Считать", [](MainWindow& w, ScriptedDialogs&) { w.readButton->click(); }},
+        {"Считать",
+         [](MainWindow& w, ScriptedDialogs&) { w.findChild<QToolButton*>("readButton")->click(); }},
         {"С ModBus",
          [](MainWindow& w, ScriptedDialogs&) {
-             w.structurePage->structureFillMenu->actions()[1]->trigger();
+             w.findChild<StructurePage*>()
+                 ->findChild<QMenu*>("structureFillMenu")
+                 ->actions()[1]
+                 ->trigger();
          }},
     };
     for (const auto& c : commands) {
         for (bool structure : {true, false}) {
             SCOPED_TRACE(std::string(c.command) + (structure ? ", structure" : ", outputs"));
             dialogs.saveAnswers = {Dialogs::Answer::No};
-            window.newButton->click();
+            window.findChild<QToolButton*>("newButton")->click();
             dialogs.shown.clear();
             dialogs.saveAnswers.clear();
             ASSERT_TRUE(structure ? TypeStructureNumber(24, "5") != nullptr
@@ -155,8 +164,12 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
             const ConfigImage after = ws.image;
             LeaveAndComeBack();
             EXPECT_EQ(ws.image, after);
-            EXPECT_EQ(OpenNumber(*window.structurePage->structureGrid), nullptr);
-            EXPECT_EQ(OpenNumber(*window.outputsPage->outputsGrid), nullptr);
+            EXPECT_EQ(OpenNumber(*window.findChild<StructurePage*>()->findChild<QTableWidget*>(
+                          "structureGrid")),
+                      nullptr);
+            EXPECT_EQ(OpenNumber(*window.findChild<OutputsPage*>()->findChild<QTableWidget*>(
+                          "outputsGrid")),
+                      nullptr);
         }
     }
 }
@@ -166,7 +179,7 @@ TEST_F(OpenEditorTest, ATypedNumberNeverReachesTheNextConfiguration) {
 TEST_F(OpenEditorTest, SaveAndWriteTakeTheNumberBeingTyped) {
     const std::string path = (files.path / "typed.cfg").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.saveAsAction->trigger();
+    window.findChild<QAction*>("saveAsAction")->trigger();
     ASSERT_TRUE(ws.FileNameKnown);
 
     QLineEdit* number = TypeStructureNumber(5, "7");
@@ -180,19 +193,22 @@ TEST_F(OpenEditorTest, SaveAndWriteTakeTheNumberBeingTyped) {
     QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(SavedImage(path).at(AssignmentOf + 6), 5) << "nothing saved";
     EXPECT_EQ(window.StatusText(), " Окно вне диапазона 1 - 32");
-    EXPECT_EQ(window.structurePage->Cell(6, StructurePage::NumberColumn)->background().color(),
+    EXPECT_EQ(window.findChild<StructurePage*>()
+                  ->Cell(6, StructurePage::NumberColumn)
+                  ->background()
+                  .color(),
               StructurePage::Yellow);
 
     // A write: the refused number stops it before the question; a good one goes.
     number = TypeStructureNumber(6, "33");
     ASSERT_NE(number, nullptr);
-    window.writeAction->trigger();
+    window.findChild<QAction*>("writeAction")->trigger();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(panel.Received().empty());
     number = TypeOutputReset(4, "12");
     ASSERT_NE(number, nullptr);
     dialogs.answers = {true};
-    window.writeButton->click();
+    window.findChild<QToolButton*>("writeButton")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.shown.back().text.toStdString();
     EXPECT_EQ(dialogs.shown[0].text, "Передать данные программирования?");
     EXPECT_EQ(panel.State().image[UnsetInputOf + 4], 11);

@@ -30,7 +30,7 @@ struct ScanDialogTest : ::testing::Test {
     // Opens the dialog from the menu and hands it to body instead of a user.
     void WithDialog(const std::function<void(ScanDialog&)>& body) {
         window->ShowScan = body;
-        window->scanAction->trigger();
+        window->findChild<QAction*>("scanAction")->trigger();
     }
 
     TempDir announcements;
@@ -57,23 +57,27 @@ struct ScanDialogTest : ::testing::Test {
 TEST_F(ScanDialogTest, FindsThePanelAndChoosesIt) {
     Start(3);
     WithDialog([this](ScanDialog& d) {
-        EXPECT_EQ(d.scanPortList->currentData().toString().toStdString(), panel->server.PortName());
+        EXPECT_EQ(d.findChild<QComboBox*>("scanPortList")->currentData().toString().toStdString(),
+                  panel->server.PortName());
         d.Wait = 60ms;
-        d.fromField->setValue(1);
-        d.toField->setValue(5);
-        d.speedsList->item(6)->setCheckState(Qt::Checked); // 115200 as well
+        d.findChild<QSpinBox*>("fromField")->setValue(1);
+        d.findChild<QSpinBox*>("toField")->setValue(5);
+        d.findChild<QListWidget*>("speedsList")
+            ->item(6)
+            ->setCheckState(Qt::Checked); // 115200 as well
         d.StartClick();
-        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.probeLabel->text().startsWith("Готово"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !d.Running() && d.findChild<QLabel*>("probeLabel")->text().startsWith("Готово"), 10000);
         ASSERT_EQ(d.Found().size(), 2u) << "at both speeds asked";
         EXPECT_EQ(d.Found()[0].address, 3);
         EXPECT_EQ(d.Found()[0].family, 1);
         EXPECT_TRUE(d.Found()[0].deviceInfo);
-        EXPECT_EQ(d.panelsTable->rowCount(), 2);
+        EXPECT_EQ(d.findChild<QTableWidget*>("panelsTable")->rowCount(), 2);
         d.Choose(1);
     });
-    EXPECT_EQ(window->deviceAddressField->text(), "3");
-    EXPECT_EQ(window->connectionPopup->PortName(), panel->server.PortName());
-    EXPECT_EQ(window->connectionPopup->Settings().baudRate, 115200);
+    EXPECT_EQ(window->findChild<QLineEdit*>("deviceAddressField")->text(), "3");
+    EXPECT_EQ(window->findChild<ConnectionPopup*>()->PortName(), panel->server.PortName());
+    EXPECT_EQ(window->findChild<ConnectionPopup*>()->Settings().baudRate, 115200);
     // Nothing else was asked than the identification at addresses 1..5 and the
     // device information of the panel found.
     for (const kev::sim::Frame& f : panel->Received())
@@ -89,8 +93,9 @@ TEST_F(ScanDialogTest, StopEndsTheScanWithinOneProbe) {
         QTRY_VERIFY_WITH_TIMEOUT(panel->Count(0x11) >= 3, 10000);
         d.StopClick();
         const int askedAtStop = panel->Count(0x11);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.Running() && d.probeLabel->text().startsWith("Остановлено"),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !d.Running() && d.findChild<QLabel*>("probeLabel")->text().startsWith("Остановлено"),
+            10000);
         EXPECT_LE(panel->Count(0x11), askedAtStop + 1);
         EXPECT_TRUE(d.Found().empty());
     });

@@ -50,10 +50,16 @@ sim::PanelState Panel() {
 
 struct UnsavedWorkTest : ::testing::Test {
     ~UnsavedWorkTest() override { ::unsetenv("KEV_SIM_DIR"); }
-    void SetUp() override { window.connectionPopup->SelectPort(panel.server.PortName()); }
+    void SetUp() override {
+        window.findChild<ConnectionPopup*>()->SelectPort(panel.server.PortName());
+    }
 
     // A change a user makes: a relay cell of the structure clicked.
-    void Edit() { emit window.structurePage->structureGrid->cellClicked(2, 4); }
+    void Edit() {
+        emit window.findChild<StructurePage*>()
+            ->findChild<QTableWidget*>("structureGrid")
+            ->cellClicked(2, 4);
+    }
     const QString Question = "Сохранить изменения в «Без имени»?";
     bool Asked(const QString& text) const {
         for (const auto& shown : dialogs.shown)
@@ -79,34 +85,40 @@ struct UnsavedWorkTest : ::testing::Test {
 // Guards against pages kept in step by hand: a change in one page, and its
 // undo, reach every page that shows the same field.
 TEST_F(UnsavedWorkTest, EveryPageFollowsTheFieldsItShows) {
-    DevicePage& device = *window.devicePage;
-    SignallingPage& signalling = *window.signallingPage;
-    device.variantList->setCurrentIndex(4); // КЕВ-07-06: 24 wide windows
-    emit device.variantList->activated(4);
-    EXPECT_EQ(signalling.frontStack->currentWidget(), signalling.wideFront);
-    EXPECT_EQ(signalling.frontStack->height(), 218);
-    window.undoAction->trigger();
-    EXPECT_EQ(device.variantList->currentText(), "КЕВ-07");
-    EXPECT_EQ(signalling.frontStack->currentWidget(), signalling.normalFront);
-    EXPECT_EQ(signalling.frontStack->height(), 160);
+    DevicePage& device = *window.findChild<DevicePage*>();
+    SignallingPage& signalling = *window.findChild<SignallingPage*>();
+    device.findChild<QComboBox*>("variantList")->setCurrentIndex(4); // КЕВ-07-06: 24 wide windows
+    emit device.findChild<QComboBox*>("variantList")->activated(4);
+    EXPECT_EQ(signalling.findChild<QStackedWidget*>("frontStack")->currentWidget(),
+              signalling.findChild<QWidget*>("wideFront"));
+    EXPECT_EQ(signalling.findChild<QStackedWidget*>("frontStack")->height(), 218);
+    window.findChild<QAction*>("undoAction")->trigger();
+    EXPECT_EQ(device.findChild<QComboBox*>("variantList")->currentText(), "КЕВ-07");
+    EXPECT_EQ(signalling.findChild<QStackedWidget*>("frontStack")->currentWidget(),
+              signalling.findChild<QWidget*>("normalFront"));
+    EXPECT_EQ(signalling.findChild<QStackedWidget*>("frontStack")->height(), 160);
 
     // The hidden input page shows the Modbus inputs while the master option is on.
-    HiddenInputsPage& hidden = *window.hiddenInputsPage;
-    EXPECT_TRUE(hidden.modbusGroup->isHidden());
-    device.modbusMasterBox->click();
-    EXPECT_FALSE(hidden.modbusGroup->isHidden());
+    HiddenInputsPage& hidden = *window.findChild<HiddenInputsPage*>();
+    EXPECT_TRUE(hidden.findChild<QGroupBox*>("modbusGroup")->isHidden());
+    device.findChild<QCheckBox*>("modbusMasterBox")->click();
+    EXPECT_FALSE(hidden.findChild<QGroupBox*>("modbusGroup")->isHidden());
 
     // A structure fill shows, on the outputs page, the inputs it names; an undo
     // shows what block 5 stores again.
     ws.image[40 + 7] = 100; // input 7 acknowledges relay 1
     ws.image[149] = 2;      // output 1's acknowledge input byte: input 3
     doc.Change("test", [](Workspace&) {});
-    window.outputsPage->GetOutDataBase();
-    QTableWidget& outputs = *window.outputsPage->outputsGrid;
+    window.findChild<OutputsPage*>()->GetOutDataBase();
+    QTableWidget& outputs =
+        *window.findChild<OutputsPage*>()->findChild<QTableWidget*>("outputsGrid");
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
-    window.structurePage->structureFillMenu->actions()[1]->trigger(); // "С ModBus"
+    window.findChild<StructurePage*>()
+        ->findChild<QMenu*>("structureFillMenu")
+        ->actions()[1]
+        ->trigger(); // "С ModBus"
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "");
-    window.undoAction->trigger();
+    window.findChild<QAction*>("undoAction")->trigger();
     EXPECT_EQ(outputs.item(2, OutputsPage::ReceiptInputColumn)->text(), "3");
 }
 
@@ -117,16 +129,21 @@ TEST_F(UnsavedWorkTest, UndoAndRedoTakeEveryKindOfStep) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps{
         {"Структура: вход 3, реле 3", [this] { Edit(); }},
         {"Структура: заполнение",
-         [this] { window.structurePage->structureFillMenu->actions()[2]->trigger(); }},
+         [this] {
+             window.findChild<StructurePage*>()
+                 ->findChild<QMenu*>("structureFillMenu")
+                 ->actions()[2]
+                 ->trigger();
+         }},
         {"Новая",
          [this] {
              dialogs.saveAnswers = {Dialogs::Answer::No};
-             window.newButton->click();
+             window.findChild<QToolButton*>("newButton")->click();
          }},
         {"Считать",
          [this] {
              dialogs.saveAnswers = {Dialogs::Answer::No};
-             window.readButton->click();
+             window.findChild<QToolButton*>("readButton")->click();
          }},
     };
     for (const auto& [label, run] : steps) {
@@ -136,21 +153,22 @@ TEST_F(UnsavedWorkTest, UndoAndRedoTakeEveryKindOfStep) {
     }
     EXPECT_EQ(ws.image[22], 42) << "the panel was read";
     for (int step = 3; step >= 0; --step) {
-        window.undoAction->trigger();
+        window.findChild<QAction*>("undoAction")->trigger();
         EXPECT_EQ(ws.image, images[step]) << step;
         EXPECT_EQ(window.StatusText(), QString("Отменено: ") + steps[step].first);
     }
-    EXPECT_FALSE(window.undoAction->isEnabled());
+    EXPECT_FALSE(window.findChild<QAction*>("undoAction")->isEnabled());
     for (int step = 1; step <= 4; ++step) {
-        window.redoAction->trigger();
+        window.findChild<QAction*>("redoAction")->trigger();
         EXPECT_EQ(ws.image, images[step]) << step;
         EXPECT_EQ(window.StatusText(), QString("Повторено: ") + steps[step - 1].first);
     }
-    EXPECT_FALSE(window.redoAction->isEnabled());
-    EXPECT_EQ(window.undoAction->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(window.redoAction->shortcuts(),
+    EXPECT_FALSE(window.findChild<QAction*>("redoAction")->isEnabled());
+    EXPECT_EQ(window.findChild<QAction*>("undoAction")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(window.findChild<QAction*>("redoAction")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
-    EXPECT_EQ(window.structurePage->Cell(20, 2)->background().color(), StructurePage::Orange)
+    EXPECT_EQ(window.findChild<StructurePage*>()->Cell(20, 2)->background().color(),
+              StructurePage::Orange)
         << "the pages show the image after a redo";
 }
 
@@ -168,13 +186,13 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
         const char* command;
         std::function<void()> run;
     } commands[] = {
-        {"Новая", [this] { window.newButton->click(); }},
+        {"Новая", [this] { window.findChild<QToolButton*>("newButton")->click(); }},
         {"Открыть",
          [&] {
              dialogs.fileNames = {QString::fromStdString(other)};
-             window.openAction->trigger();
+             window.findChild<QAction*>("openAction")->trigger();
          }},
-        {"Считать", [this] { window.readAction->trigger(); }},
+        {"Считать", [this] { window.findChild<QAction*>("readAction")->trigger(); }},
         {"закрытие", [this] { window.close(); }},
     };
     Edit();
@@ -198,7 +216,7 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
     // "Нет" goes on without saving; with nothing unsaved nobody asks.
     dialogs.shown.clear();
     dialogs.saveAnswers = {Dialogs::Answer::No};
-    window.newButton->click();
+    window.findChild<QToolButton*>("newButton")->click();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(window.windowTitle(), "[New] - KEV Configuration tool");
     for (const auto& c : commands) {
@@ -217,11 +235,11 @@ TEST_F(UnsavedWorkTest, UnsavedChangesAreAskedAboutAndCancelKeepsThem) {
 TEST_F(UnsavedWorkTest, YesSavesFirst) {
     const std::string path = (files.path / "mine.cfg").string();
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.saveAsAction->trigger();
+    window.findChild<QAction*>("saveAsAction")->trigger();
     Edit();
     const ConfigImage edited = ws.image;
     dialogs.saveAnswers = {Dialogs::Answer::Yes};
-    window.newButton->click();
+    window.findChild<QToolButton*>("newButton")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Сохранить изменения в «mine.cfg»?");
     const file::OpenedFile saved = file::ReadConfigFile(path, [] { return true; });
@@ -234,6 +252,6 @@ TEST_F(UnsavedWorkTest, YesSavesFirst) {
     const ConfigImage again = ws.image;
     dialogs.saveAnswers = {Dialogs::Answer::Yes};
     dialogs.fileNames.clear();
-    window.newButton->click();
+    window.findChild<QToolButton*>("newButton")->click();
     EXPECT_EQ(ws.image, again);
 }

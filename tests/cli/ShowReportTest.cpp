@@ -138,6 +138,6 @@ TEST(ShowReport, StoredCodesBesideWhatThePagesShow) {
 TEST(ShowReport, AnUnlistedVariantReadsAsTheBoxShowsIt) {
     ConfigImage im = NewImage();
     im[2] = 20;
-    EXPECT_EQ(Field(im, "Конфигурация", "Вариант"), "КЕВ-07 (20 окон)");
+    EXPECT_EQ(Field(im, "Конфигурация", "Вариант"), "КЕВ-07, 20 окон");
     EXPECT_EQ(Field(NewImage(), "Конфигурация", "Вариант"), "КЕВ-07");
 }

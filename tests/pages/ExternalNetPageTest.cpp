@@ -13,13 +13,13 @@
 namespace {
 
 struct ExternalNetPageTest : MainWindowFixture {
-    ExternalNetPage& page = *window.externalNetPage;
-    QTableWidget& grid = *page.requestsGrid;
+    ExternalNetPage& page = *window.findChild<ExternalNetPage*>();
+    QTableWidget& grid = *page.findChild<QTableWidget*>("requestsGrid");
     kev::ConfigImage& im = ws.image;
     int opened = 0;
 
     ExternalNetPageTest() {
-        page.requestEditor->ShowModal = [this](RequestEditor&) { ++opened; };
+        page.findChild<RequestEditor*>()->ShowModal = [this](RequestEditor&) { ++opened; };
     }
     // Request k (0-based) of block 7: device, function, address (low byte first), count.
     void Request(int k, int device, int function, int address, int count) {
@@ -73,7 +73,7 @@ TEST_F(ExternalNetPageTest, GridLayoutAndHeaders) {
     for (int c : {0, 1, 5, 6})
         EXPECT_EQ(grid.rowSpan(0, c), 2) << c;
     EXPECT_EQ(grid.item(2, 4)->background().color(), ExternalNetPage::InputColumnColour);
-    EXPECT_FALSE(window.pager->IsTabVisible(&page));
+    EXPECT_FALSE(window.findChild<SidePager*>()->IsTabVisible(&page));
 }
 
 TEST_F(ExternalNetPageTest, RowsShowTheRequestsInUse) {
@@ -101,7 +101,7 @@ TEST_F(ExternalNetPageTest, RowsShowTheRequestsInUse) {
 
 TEST_F(ExternalNetPageTest, TheEditorShowsARequestReadOnly) {
     ThreeRequests();
-    RequestEditor& editor = *page.requestEditor;
+    RequestEditor& editor = *page.findChild<RequestEditor*>();
     EXPECT_EQ(editor.windowTitle(), "requestEditor");
     EXPECT_EQ(editor.size(), QSize(581, 123));
     page.EditRequestAt(1, 0); // a header row opens nothing
@@ -109,28 +109,29 @@ TEST_F(ExternalNetPageTest, TheEditorShowsARequestReadOnly) {
 
     page.EditRequestAt(2, 3);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(editor.addressField->text(), "5");
-    EXPECT_EQ(editor.functionList->currentText(), "2   R.Disc");
-    EXPECT_EQ(editor.dataAddressField->text(), "0x0010");
-    EXPECT_EQ(editor.dataCountField->text(), "16");
-    EXPECT_TRUE(editor.receiptBox->isChecked());
-    EXPECT_EQ(editor.receiptAddressField->text(), "0x00AB") << "the first of two records";
-    EXPECT_TRUE(editor.receiptAddressField->isEnabled());
-    EXPECT_FALSE(editor.unsetBox->isChecked());
-    EXPECT_EQ(editor.unsetAddressField->text(), "0x0001");
-    EXPECT_FALSE(editor.unsetAddressField->isEnabled());
-    EXPECT_TRUE(editor.addressField->isReadOnly());
+    EXPECT_EQ(editor.findChild<QLineEdit*>("addressField")->text(), "5");
+    EXPECT_EQ(editor.findChild<QComboBox*>("functionList")->currentText(), "2   R.Disc");
+    EXPECT_EQ(editor.findChild<QLineEdit*>("dataAddressField")->text(), "0x0010");
+    EXPECT_EQ(editor.findChild<QLineEdit*>("dataCountField")->text(), "16");
+    EXPECT_TRUE(editor.findChild<QCheckBox*>("receiptBox")->isChecked());
+    EXPECT_EQ(editor.findChild<QLineEdit*>("receiptAddressField")->text(), "0x00AB")
+        << "the first of two records";
+    EXPECT_TRUE(editor.findChild<QLineEdit*>("receiptAddressField")->isEnabled());
+    EXPECT_FALSE(editor.findChild<QCheckBox*>("unsetBox")->isChecked());
+    EXPECT_EQ(editor.findChild<QLineEdit*>("unsetAddressField")->text(), "0x0001");
+    EXPECT_FALSE(editor.findChild<QLineEdit*>("unsetAddressField")->isEnabled());
+    EXPECT_TRUE(editor.findChild<QLineEdit*>("addressField")->isReadOnly());
 
     page.EditRequestAt(3, 0);
-    EXPECT_EQ(editor.functionList->currentText(), "1   R.Coil ");
-    EXPECT_FALSE(editor.receiptBox->isChecked());
-    EXPECT_EQ(editor.receiptAddressField->text(), "0x0000");
-    EXPECT_TRUE(editor.unsetBox->isChecked());
-    EXPECT_EQ(editor.unsetAddressField->text(), "0xBEEF");
+    EXPECT_EQ(editor.findChild<QComboBox*>("functionList")->currentText(), "1   R.Coil ");
+    EXPECT_FALSE(editor.findChild<QCheckBox*>("receiptBox")->isChecked());
+    EXPECT_EQ(editor.findChild<QLineEdit*>("receiptAddressField")->text(), "0x0000");
+    EXPECT_TRUE(editor.findChild<QCheckBox*>("unsetBox")->isChecked());
+    EXPECT_EQ(editor.findChild<QLineEdit*>("unsetAddressField")->text(), "0xBEEF");
 
     page.EditRequestAt(4, 0); // a function byte no item has
-    EXPECT_EQ(editor.functionList->currentIndex(), -1);
-    EXPECT_EQ(editor.functionList->placeholderText(), "0x06");
+    EXPECT_EQ(editor.findChild<QComboBox*>("functionList")->currentIndex(), -1);
+    EXPECT_EQ(editor.findChild<QComboBox*>("functionList")->placeholderText(), "0x06");
     page.EditRequestAt(5, 0);
     EXPECT_EQ(opened, 3);
 }
@@ -147,11 +148,11 @@ TEST_F(ExternalNetPageTest, TablesSurviveNewAndSave) {
                 return false;
         return true;
     };
-    window.newButton->click();
+    window.findChild<QToolButton*>("newButton")->click();
     EXPECT_TRUE(tablesEqual(im));
     QTemporaryDir dir;
     dialogs.fileNames = {dir.filePath("net.cfg")};
-    window.saveAsAction->trigger();
+    window.findChild<QAction*>("saveAsAction")->trigger();
     const auto opened =
         kev::file::ReadConfigFile(dir.filePath("net.cfg").toStdString(), [] { return true; });
     EXPECT_TRUE(tablesEqual(opened.image));

@@ -23,8 +23,8 @@ constexpr std::size_t ModeOf = 140;      // output n's mode byte at 140 + n
 constexpr std::size_t UnsetInputOf = 156;
 
 struct GridEditingTest : MainWindowFixture {
-    OutputsPage& outputs = *window.outputsPage;
-    StructurePage& structure = *window.structurePage;
+    OutputsPage& outputs = *window.findChild<OutputsPage*>();
+    StructurePage& structure = *window.findChild<StructurePage*>();
     kev::ConfigImage& im = ws.image;
 
     void SetUp() override {
@@ -32,7 +32,7 @@ struct GridEditingTest : MainWindowFixture {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     void Show(QWidget* page) {
-        window.pager->SetActivePage(page);
+        window.findChild<SidePager*>()->SetActivePage(page);
         QApplication::processEvents();
     }
     static void Click(QTableWidget& grid, int row, int column) {
@@ -51,8 +51,8 @@ struct GridEditingTest : MainWindowFixture {
             number->selectAll();
         return number && number->isVisible() ? number : nullptr;
     }
-    QTableWidget& OutputGrid() { return *outputs.outputsGrid; }
-    QTableWidget& StructureGrid() { return *structure.structureGrid; }
+    QTableWidget& OutputGrid() { return *outputs.findChild<QTableWidget*>("outputsGrid"); }
+    QTableWidget& StructureGrid() { return *structure.findChild<QTableWidget*>("structureGrid"); }
     QTableWidgetItem* OutputCell(int output, int column) {
         return OutputGrid().item(output + 1, column);
     }
@@ -113,10 +113,10 @@ TEST_F(GridEditingTest, APastedNumberTooLongIsRefusedNotCut) {
         std::size_t byte;
         const char* message;
     } cells[] = {
-        {&outputs, outputs.outputsGrid, 4, OutputsPage::UnsetInputColumn, UnsetInputOf + 3,
-         " Номер входа вне диапазона 1 - 64"},
-        {&structure, structure.structureGrid, 4, StructurePage::NumberColumn, AssignmentOf + 5,
-         " Окно вне диапазона 1 - 32"},
+        {&outputs, outputs.findChild<QTableWidget*>("outputsGrid"), 4,
+         OutputsPage::UnsetInputColumn, UnsetInputOf + 3, " Номер входа вне диапазона 1 - 64"},
+        {&structure, structure.findChild<QTableWidget*>("structureGrid"), 4,
+         StructurePage::NumberColumn, AssignmentOf + 5, " Окно вне диапазона 1 - 32"},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.message);
@@ -173,11 +173,13 @@ TEST_F(GridEditingTest, AListDismissedWithoutAChoiceWarnsOfNothing) {
             if (!text.startsWith("This plugin does not support")) // the headless platform's
                 warnings << text;
         });
-    for (QTableWidget* grid : {outputs.outputsGrid, structure.structureGrid}) {
+    for (QTableWidget* grid : {outputs.findChild<QTableWidget*>("outputsGrid"),
+                               structure.findChild<QTableWidget*>("structureGrid")}) {
         Show(grid->parentWidget());
         const int row = 2;
-        const int column = grid == outputs.outputsGrid ? int(OutputsPage::TypeColumn)
-                                                       : int(StructurePage::KindColumn);
+        const int column = grid == outputs.findChild<QTableWidget*>("outputsGrid")
+                               ? int(OutputsPage::TypeColumn)
+                               : int(StructurePage::KindColumn);
         // Closed by Escape, and by a click elsewhere in the window.
         for (bool escape : {true, false}) {
             Click(*grid, row, column);

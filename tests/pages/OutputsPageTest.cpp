@@ -16,8 +16,8 @@ namespace {
 using Column = OutputsPage::Column;
 
 struct OutputsPageTest : MainWindowFixture {
-    OutputsPage& page = *window.outputsPage;
-    QTableWidget& grid = *page.outputsGrid;
+    OutputsPage& page = *window.findChild<OutputsPage*>();
+    QTableWidget& grid = *page.findChild<QTableWidget*>("outputsGrid");
     kev::ConfigImage& im = ws.image;
 
     static int Row(int output) { return output + 1; }
@@ -179,7 +179,7 @@ TEST_F(OutputsPageTest, ExternalInputsShowAndStore) {
 TEST_F(OutputsPageTest, ExternalColumnsFollowTheStructure) {
     im[149] = 4; // output 1 acknowledged by input 5
     page.GetOutDataBase();
-    StructurePage& structure = *window.structurePage;
+    StructurePage& structure = *window.findChild<StructurePage*>();
     structure.FillEmptyStructure();
     EXPECT_EQ(Text(1, 4), "");
     EXPECT_EQ(im[149], 4);
@@ -200,13 +200,13 @@ TEST_F(OutputsPageTest, FillsWriteWholeBytes) {
     std::fill(im.begin() + 141, im.begin() + 165, 0xC2);
     const std::pair<int, int> fills[] = {{0, 0x3C}, {1, 0x3E}, {2, 0x3D}, {3, 0x3F}};
     for (auto [tag, byte] : fills) {
-        page.outputsFillMenu->actions()[tag]->trigger();
+        page.findChild<QMenu*>("outputsFillMenu")->actions()[tag]->trigger();
         EXPECT_EQ(Bytes(141, 149), std::vector<int>(8, byte)) << tag;
         EXPECT_EQ(Bytes(149, 165), std::vector<int>(16, 255)) << tag;
     }
     EXPECT_EQ(Text(1, 1), "  Управление с блок.");
     std::vector<QString> items;
-    for (QAction* a : page.outputsFillMenu->actions())
+    for (QAction* a : page.findChild<QMenu*>("outputsFillMenu")->actions())
         items.push_back(a->text());
     EXPECT_EQ(items,
               (std::vector<QString>{"Световая", "Звуковая", "Управление", "Управление с блок."}));
@@ -220,7 +220,7 @@ TEST_F(OutputsPageTest, FillsWriteWholeBytes) {
 TEST_F(OutputsPageTest, TheTypeListOpensDropped) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.pager->SetActivePage(&page);
+    window.findChild<SidePager*>()->SetActivePage(&page);
     const kev::ConfigImage before = im;
     const QRect cell = grid.visualRect(grid.model()->index(Row(1), Column::TypeColumn));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());

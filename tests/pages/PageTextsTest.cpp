@@ -25,34 +25,37 @@ QStringList Items(const QComboBox* list) {
 } // namespace
 
 TEST_F(MainWindowFixture, EveryPageShowsItsOwnTexts) {
-    const DevicePage& dev = *window.devicePage;
-    const SlavePage& slave = *window.slavePage;
-    const SignallingPage& sig = *window.signallingPage;
+    const DevicePage& dev = *window.findChild<DevicePage*>();
+    const SlavePage& slave = *window.findChild<SlavePage*>();
+    const SignallingPage& sig = *window.findChild<SignallingPage*>();
     const std::vector<std::pair<QString, QString>> texts{
-        {dev.fixConfigBox->text(), " Зафиксировать конфигурацию"},
-        {dev.lineControlBox->text(), " Контроль линии связи"},
-        {dev.lineTimeoutLabel->text(), "Таймаут:"},
-        {dev.autoReceiptBox->text(), " Дезактивация звука предупредительной сигнализации"},
-        {dev.receiptTimeoutLabel->text(), "Таймаут:"},
-        {dev.extUnsetOnlyBox->text(), " По внешней кнопке - только «СБРОС»"},
-        {dev.autoUnsetBox->text(), " Автосброс предупредительной / аварийной сигнализации"},
-        {dev.modbusMasterBox->text(), " Режим Modbus Master  < Beta >"},
-        {dev.namurSwitch->text(), "NAMUR"},
-        {slave.addressLabel->text(), "Сетевой адрес"},
-        {slave.speedLabel->text(), "Скорость"},
-        {slave.stopBitsGroup->title(), " Стоп-биты "},
-        {slave.twoStopBitsButton->text(), "Два"},
-        {slave.oneStopBitButton->text(), "Один"},
-        {slave.parityGroup->title(), " Паритет "},
-        {slave.noParityButton->text(), "Отсутствует"},
-        {slave.evenParityButton->text(), "Четный"},
-        {slave.oddParityButton->text(), "Нечетный"},
+        {dev.findChild<QCheckBox*>("fixConfigBox")->text(), " Зафиксировать конфигурацию"},
+        {dev.findChild<QCheckBox*>("lineControlBox")->text(), " Контроль линии связи"},
+        {dev.findChild<QLabel*>("lineTimeoutLabel")->text(), "Таймаут:"},
+        {dev.findChild<QCheckBox*>("autoReceiptBox")->text(),
+         " Дезактивация звука предупредительной сигнализации"},
+        {dev.findChild<QLabel*>("receiptTimeoutLabel")->text(), "Таймаут:"},
+        {dev.findChild<QCheckBox*>("extUnsetOnlyBox")->text(),
+         " По внешней кнопке - только «СБРОС»"},
+        {dev.findChild<QCheckBox*>("autoUnsetBox")->text(),
+         " Автосброс предупредительной / аварийной сигнализации"},
+        {dev.findChild<QCheckBox*>("modbusMasterBox")->text(), " Режим Modbus Master  < Beta >"},
+        {window.findChild<QCheckBox*>("namurSwitch")->text(), "NAMUR"},
+        {slave.findChild<QLabel*>("addressLabel")->text(), "Сетевой адрес"},
+        {slave.findChild<QLabel*>("speedLabel")->text(), "Скорость"},
+        {slave.findChild<QGroupBox*>("stopBitsGroup")->title(), " Стоп-биты "},
+        {slave.findChild<QRadioButton*>("twoStopBitsButton")->text(), "Два"},
+        {slave.findChild<QRadioButton*>("oneStopBitButton")->text(), "Один"},
+        {slave.findChild<QGroupBox*>("parityGroup")->title(), " Паритет "},
+        {slave.findChild<QRadioButton*>("noParityButton")->text(), "Отсутствует"},
+        {slave.findChild<QRadioButton*>("evenParityButton")->text(), "Четный"},
+        {slave.findChild<QRadioButton*>("oddParityButton")->text(), "Нечетный"},
     };
     for (const auto& [shown, expected] : texts)
         EXPECT_EQ(shown, expected);
-    EXPECT_EQ(Items(dev.variantList).mid(0, 5),
+    EXPECT_EQ(Items(dev.findChild<QComboBox*>("variantList")).mid(0, 5),
               (QStringList{"КЕВ-07", "КЕВ-07-01", "КЕВ-07-02", "КЕВ-07-03", "КЕВ-07-06"}));
-    EXPECT_EQ(Items(slave.speedList),
+    EXPECT_EQ(Items(slave.findChild<QComboBox*>("speedList")),
               (QStringList{"9600     бод", "14400   бод", "19200   бод", "28800   бод",
                            "38400   бод", "57600   бод", "115200 бод"}));
     QStringList legend;
@@ -63,11 +66,12 @@ TEST_F(MainWindowFixture, EveryPageShowsItsOwnTexts) {
 
 // Each option box follows its own bit alone: set among clear ones, clear among set ones.
 TEST_F(MainWindowFixture, EachOptionBoxFollowsItsOwnBit) {
-    DevicePage& dev = *window.devicePage;
-    const std::pair<QCheckBox*, int> boxes[] = {{dev.fixConfigBox, 0x01},
-                                                {dev.modbusMasterBox, 0x02},
-                                                {dev.extUnsetOnlyBox, 0x04},
-                                                {dev.autoUnsetBox, 0x08}};
+    DevicePage& dev = *window.findChild<DevicePage*>();
+    const std::pair<QCheckBox*, int> boxes[] = {
+        {dev.findChild<QCheckBox*>("fixConfigBox"), 0x01},
+        {dev.findChild<QCheckBox*>("modbusMasterBox"), 0x02},
+        {dev.findChild<QCheckBox*>("extUnsetOnlyBox"), 0x04},
+        {dev.findChild<QCheckBox*>("autoUnsetBox"), 0x08}};
     for (const auto& [box, bit] : boxes) {
         for (bool alone : {true, false}) {
             ws.image[3] = static_cast<std::uint8_t>(alone ? bit : 0x0F & ~bit);
@@ -82,7 +86,7 @@ TEST_F(MainWindowFixture, EachOptionBoxFollowsItsOwnBit) {
         ws.image[5] = static_cast<std::uint8_t>(line);
         ws.image[6] = static_cast<std::uint8_t>(receipt);
         dev.GetDevConfig();
-        EXPECT_EQ(dev.lineControlBox->isChecked(), line != 0);
-        EXPECT_EQ(dev.autoReceiptBox->isChecked(), receipt != 0);
+        EXPECT_EQ(dev.findChild<QCheckBox*>("lineControlBox")->isChecked(), line != 0);
+        EXPECT_EQ(dev.findChild<QCheckBox*>("autoReceiptBox")->isChecked(), receipt != 0);
     }
 }

@@ -11,7 +11,7 @@
 namespace {
 
 struct SlavePageTest : MainWindowFixture {
-    SlavePage& page = *window.slavePage;
+    SlavePage& page = *window.findChild<SlavePage*>();
     kev::ConfigImage& im = ws.image;
 
     std::vector<std::uint8_t> Block() const { return {im.begin() + 22, im.begin() + 29}; }
@@ -21,10 +21,10 @@ struct SlavePageTest : MainWindowFixture {
 
 TEST_F(SlavePageTest, DefaultsShowAndStoreTheFactorySettings) {
     EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 0x2F, 0x08, 0x73, 0x06, 0x00, 0x00}));
-    EXPECT_EQ(page.addressField->text(), "1");
-    EXPECT_EQ(page.speedList->currentText(), "9600     бод");
-    EXPECT_TRUE(page.twoStopBitsButton->isChecked());
-    EXPECT_TRUE(page.noParityButton->isChecked());
+    EXPECT_EQ(page.findChild<QLineEdit*>("addressField")->text(), "1");
+    EXPECT_EQ(page.findChild<QComboBox*>("speedList")->currentText(), "9600     бод");
+    EXPECT_TRUE(page.findChild<QRadioButton*>("twoStopBitsButton")->isChecked());
+    EXPECT_TRUE(page.findChild<QRadioButton*>("noParityButton")->isChecked());
 }
 
 TEST_F(SlavePageTest, SetStoresSpeedStopBitsAndParity) {
@@ -34,12 +34,15 @@ TEST_F(SlavePageTest, SetStoresSpeedStopBitsAndParity) {
         QRadioButton* parity;
         std::uint8_t code, format;
     } cases[] = {
-        {6, page.oneStopBitButton, page.oddParityButton, 3, 0x30},
-        {0, page.twoStopBitsButton, page.evenParityButton, 47, 0x28},
-        {4, page.oneStopBitButton, page.noParityButton, 11, 0x00},
+        {6, page.findChild<QRadioButton*>("oneStopBitButton"),
+         page.findChild<QRadioButton*>("oddParityButton"), 3, 0x30},
+        {0, page.findChild<QRadioButton*>("twoStopBitsButton"),
+         page.findChild<QRadioButton*>("evenParityButton"), 47, 0x28},
+        {4, page.findChild<QRadioButton*>("oneStopBitButton"),
+         page.findChild<QRadioButton*>("noParityButton"), 11, 0x00},
     };
     for (const auto& c : cases) {
-        page.speedList->setCurrentIndex(c.speed);
+        page.findChild<QComboBox*>("speedList")->setCurrentIndex(c.speed);
         c.stop->setChecked(true);
         c.parity->setChecked(true);
         page.SetMBusSettings();
@@ -54,8 +57,8 @@ TEST_F(SlavePageTest, SetStoresSpeedStopBitsAndParity) {
 // choice: it shows as "код N" and stays until another speed is chosen. An
 // unknown parity leaves the parity choice as it was.
 TEST_F(SlavePageTest, AnUnknownSpeedCodeShowsAndStays) {
-    page.speedList->setCurrentIndex(2);
-    page.evenParityButton->setChecked(true);
+    page.findChild<QComboBox*>("speedList")->setCurrentIndex(2);
+    page.findChild<QRadioButton*>("evenParityButton")->setChecked(true);
     im[23] = 9;
     im[24] = 0x10 | 0xC7; // parity bits 01, and junk in the bits that are not used
     im[25] = 0x11;
@@ -63,24 +66,25 @@ TEST_F(SlavePageTest, AnUnknownSpeedCodeShowsAndStays) {
     im[27] = 0x5A;
     im[28] = 0xA5;
     page.GetMBusSettings();
-    EXPECT_EQ(page.speedList->currentText(), "код 9");
-    EXPECT_EQ(page.speedList->count(), 8);
-    EXPECT_TRUE(page.evenParityButton->isChecked());
+    EXPECT_EQ(page.findChild<QComboBox*>("speedList")->currentText(), "код 9");
+    EXPECT_EQ(page.findChild<QComboBox*>("speedList")->count(), 8);
+    EXPECT_TRUE(page.findChild<QRadioButton*>("evenParityButton")->isChecked());
     page.SetMBusSettings();
     EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 9, 0x20, 0x11, 0x22, 0x5A, 0xA5}))
         << "the code and its two companions stay; bit 3 of 0xD7 is clear: one stop bit";
 
-    page.speedList->setCurrentIndex(2);
+    page.findChild<QComboBox*>("speedList")->setCurrentIndex(2);
     page.SetMBusSettings();
     EXPECT_EQ(Block(), (std::vector<std::uint8_t>{0x01, 23, 0x20, 0x73, 0x06, 0x5A, 0xA5}));
     page.GetMBusSettings();
-    EXPECT_EQ(page.speedList->count(), 7) << "a known code needs no item of its own";
+    EXPECT_EQ(page.findChild<QComboBox*>("speedList")->count(), 7)
+        << "a known code needs no item of its own";
 }
 
 TEST_F(SlavePageTest, AddressZeroShowsAsOneAndIsStoredAsOne) {
     im[22] = 0;
     page.GetMBusSettings();
-    EXPECT_EQ(page.addressField->text(), "1");
+    EXPECT_EQ(page.findChild<QLineEdit*>("addressField")->text(), "1");
     page.SetMBusSettings();
     EXPECT_EQ(im[22], 1);
 }
@@ -88,7 +92,8 @@ TEST_F(SlavePageTest, AddressZeroShowsAsOneAndIsStoredAsOne) {
 // Both address fields share the handlers: digits and Backspace only, and the
 // text is corrected into 1..255 as soon as it changes.
 TEST_F(SlavePageTest, AddressFieldsTakeDigitsAndStayInRange) {
-    for (QLineEdit* field : {page.addressField, window.deviceAddressField}) {
+    for (QLineEdit* field : {page.findChild<QLineEdit*>("addressField"),
+                             window.findChild<QLineEdit*>("deviceAddressField")}) {
         field->setText("");
         EXPECT_EQ(field->text(), "1");
         field->selectAll();
@@ -110,7 +115,8 @@ TEST_F(SlavePageTest, AddressFieldsTakeDigitsAndStayInRange) {
 // request: Ctrl+A/C/X/V/Z work, a paste keeps its digits, then 1..255 holds.
 TEST_F(SlavePageTest, AddressFieldsTakeShortcutsAndPasteDigitsOnly) {
     QClipboard* clipboard = QApplication::clipboard();
-    for (QLineEdit* field : {page.addressField, window.deviceAddressField}) {
+    for (QLineEdit* field : {page.findChild<QLineEdit*>("addressField"),
+                             window.findChild<QLineEdit*>("deviceAddressField")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         const std::pair<QString, QString> pastes[] = {
             {"112ab", "112"}, {"a9b9c9", "255"}, {"x", "1"}, {" 4 2 ", "42"}};

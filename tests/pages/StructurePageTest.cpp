@@ -21,8 +21,8 @@ const QString WindowCaption = "  Окно сигнализации:";
 const QString NoneCaption = "  —";
 
 struct StructurePageTest : MainWindowFixture {
-    StructurePage& page = *window.structurePage;
-    QTableWidget& grid = *page.structureGrid;
+    StructurePage& page = *window.findChild<StructurePage*>();
+    QTableWidget& grid = *page.findChild<QTableWidget*>("structureGrid");
     kev::ConfigImage& im = ws.image;
 
     QString Kind(int input) { return page.Cell(input, Column::KindColumn)->text(); }
@@ -54,10 +54,10 @@ TEST_F(StructurePageTest, GridLayoutAndHeader) {
     const int widths[] = {25, 25, 24, 24, 24, 24, 24, 24, 25, 24, 175, 55};
     for (int c = 0; c < 12; ++c) {
         EXPECT_EQ(grid.columnWidth(c), widths[c]) << c;
-        EXPECT_EQ(page.structureHeader->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(page.findChild<QTableWidget*>("structureHeader")->columnWidth(c), widths[c]) << c;
     }
     EXPECT_EQ(grid.rowCount(), 64);
-    QTableWidget& header = *page.structureHeader;
+    QTableWidget& header = *page.findChild<QTableWidget*>("structureHeader");
     EXPECT_EQ(header.item(0, 0)->text(), "Вход");
     EXPECT_EQ(header.columnSpan(0, 0), 2);
     EXPECT_EQ(header.item(0, 2)->text(), "Активация выходов");
@@ -161,7 +161,7 @@ TEST_F(StructurePageTest, Fills) {
     std::vector<int> windows(32);
     for (int w = 0; w < 32; ++w)
         windows[static_cast<std::size_t>(w)] = w;
-    page.structureFillMenu->actions()[1]->trigger(); // "С ModBus"
+    page.findChild<QMenu*>("structureFillMenu")->actions()[1]->trigger(); // "С ModBus"
     EXPECT_EQ(Bytes(41, 73), std::vector<int>(32, 255));
     EXPECT_EQ(Bytes(73, 105), windows);
     EXPECT_EQ(Bytes(167, 231), std::vector<int>(64, 0));
@@ -169,11 +169,11 @@ TEST_F(StructurePageTest, Fills) {
     EXPECT_EQ(Number(33), "1");
     EXPECT_FALSE(Orange(1, 1));
 
-    page.structureFillMenu->actions()[0]->trigger(); // "С модулей ТРИЛ-7"
+    page.findChild<QMenu*>("structureFillMenu")->actions()[0]->trigger(); // "С модулей ТРИЛ-7"
     EXPECT_EQ(Bytes(41, 73), windows);
     EXPECT_EQ(Bytes(73, 105), std::vector<int>(32, 255));
 
-    page.structureFillMenu->actions()[2]->trigger(); // "Пусто"
+    page.findChild<QMenu*>("structureFillMenu")->actions()[2]->trigger(); // "Пусто"
     EXPECT_EQ(Bytes(41, 105), std::vector<int>(64, 255));
     for (int input = 1; input <= 32; ++input) {
         EXPECT_EQ(Kind(input), NoneCaption);
@@ -186,7 +186,7 @@ TEST_F(StructurePageTest, Fills) {
     EXPECT_EQ(NumberColour(7), QColor(Qt::black));
 
     std::vector<QString> items;
-    for (QAction* a : page.structureFillMenu->actions())
+    for (QAction* a : page.findChild<QMenu*>("structureFillMenu")->actions())
         items.push_back(a->text());
     EXPECT_EQ(items, (std::vector<QString>{"С модулей ТРИЛ-7", "С ModBus", "Пусто"}));
 }
@@ -196,7 +196,7 @@ TEST_F(StructurePageTest, Fills) {
 TEST_F(StructurePageTest, OneClickOpensTheEditors) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.pager->SetActivePage(&page);
+    window.findChild<SidePager*>()->SetActivePage(&page);
     QApplication::processEvents();
     const auto click = [this](int input, int column) {
         const QRect cell = grid.visualRect(grid.model()->index(input - 1, column));
@@ -225,7 +225,7 @@ TEST_F(StructurePageTest, OneClickOpensTheEditors) {
 TEST_F(StructurePageTest, TheWheelDoesNotScroll) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.pager->SetActivePage(&page);
+    window.findChild<SidePager*>()->SetActivePage(&page);
     QApplication::processEvents();
     QScrollBar* bar = grid.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
