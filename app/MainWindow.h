@@ -141,7 +141,7 @@ private:
     void BuildToolbar();
     void BuildMenu();
     void BuildPages();
-    // The one place where pages meet: their order and their cross-page hooks.
+    // The pages in one list, and their status texts into the status line.
     void ComposePages();
     // The window's sequences over its pages.
     void SetPages();
@@ -170,8 +170,7 @@ private:
     kev::Document& doc_;
     kev::Subscription following_;
     kev::TModbus& link_;
-    // The editor pages in the order every sequence runs them: the structure
-    // comes before the outputs, whose external inputs follow it.
+    // The editor pages, in tab order.
     std::vector<PageOperations*> editorPages_;
     Dialogs& dialogs_;
     QLabel* statusLine_;

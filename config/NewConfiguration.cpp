@@ -13,12 +13,16 @@ namespace kev {
 void NewConfiguration(Workspace& ws) {
     device::DefaultDeviceOptions(ws);
     slave::DefaultSlaveSettings(ws.image);
-    inputs::DefaultInputTypes(ws.image);
-    if (ws.NamurMode)
-        namur::DefaultNamurMarks(ws.image);
+    DefaultInputs(ws);
     structure::DefaultStructure(ws.image);
     outputs::DefaultOutputs(ws.image);
     signalling::DefaultSignalKinds(ws.image);
+}
+
+void DefaultInputs(Workspace& ws) {
+    inputs::DefaultInputTypes(ws.image);
+    if (ws.NamurMode)
+        namur::DefaultNamurMarks(ws.image);
 }
 
 } // namespace kev

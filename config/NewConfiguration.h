@@ -8,5 +8,8 @@
 namespace kev {
 
 void NewConfiguration(Workspace& ws);
+// The input page's part of it: every input normally open and, in NAMUR mode
+// only, where block 10 travels, every discrete input a dry contact.
+void DefaultInputs(Workspace& ws);
 
 } // namespace kev

@@ -29,6 +29,10 @@ inline constexpr std::array<const char*, 4> OutputTypeTexts{
 inline constexpr std::array<OutputType, 4> OutputTypeListOrder{LightSignal, SoundSignal, Control,
                                                                ControlWithBlocking};
 
+// The fill menu offers the four types by these items, in the type list's order.
+inline constexpr std::array<const char*, 4> OutputFillItems{"Световая", "Звуковая", "Управление",
+                                                            "Управление с блок."};
+
 struct Output {
     OutputType type = LightSignal;
     bool receiptFromPanel = false;

@@ -63,6 +63,9 @@ inline constexpr bool IsKind(std::uint8_t stored) {
 // ones, or 16 wide ones; any other count keeps the front as it is.
 enum class Front { Normal, Wide24, Wide16, Unchanged };
 Front FrontOf(int windowCount);
+inline constexpr int NormalFrontWindows = 32;
+inline constexpr int WideFrontWindows = 24;
+inline constexpr int ShortWideFrontWindows = 16; // the wide front without its last row
 
 // Every window an indication window.
 void DefaultSignalKinds(ConfigImage& image);

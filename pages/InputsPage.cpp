@@ -1,4 +1,5 @@
 #include "pages/InputsPage.h"
+#include "config/NewConfiguration.h"
 #include "pages/PageEdits.h"
 
 #include "config/DeviceOptions.h"
@@ -299,9 +300,7 @@ void InputsPage::Get() {
 }
 
 void InputsPage::Default() {
-    DefaultInputType();
-    if (doc_.NamurMode())
-        DefaultNamurInputs();
+    doc_.Change("Входы", DefaultInputs, ChangeKind::Fill);
 }
 
 bool InputsPage::eventFilter(QObject* watched, QEvent* event) {

@@ -117,9 +117,8 @@ OutputsPage::OutputsPage(kev::Document& doc, QWidget* parent)
     outputsFillButton->setGeometry(outputsGrid->x(), outputsGrid->geometry().bottom() + 10, 40, 25);
     outputsFillMenu = new QMenu(this);
     outputsFillMenu->setObjectName("outputsFillMenu");
-    const char* const items[] = {"Световая", "Звуковая", "Управление", "Управление с блок."};
-    for (int tag = 0; tag < 4; ++tag) {
-        QAction* item = outputsFillMenu->addAction(items[tag]);
+    for (int tag = 0; tag < static_cast<int>(OutputFillItems.size()); ++tag) {
+        QAction* item = outputsFillMenu->addAction(OutputFillItems[tag]);
         item->setData(tag);
         connect(item, &QAction::triggered, this, [this, item] { FillAllOutputs(item); });
     }

@@ -1,7 +1,8 @@
 #pragma once
-// What the main window asks of every editor page. It keeps its pages in one
-// list and runs each of its sequences (start-up, "Новая", after a read or an
-// open, before a write or a save) once over that list.
+// What the main window asks of every editor page. A page follows the document
+// by itself: it refreshes (Get) when a block it shows changes. The window keeps
+// its pages in one list and, before a write or a save, runs Set and CommitEdit
+// over it.
 
 class PageOperations {
 public:

@@ -61,11 +61,11 @@ SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
         });
         return t;
     };
-    for (int k = 0; k < 32; ++k) {
+    for (int k = 0; k < NormalFrontWindows; ++k) {
         normalTiles[k] = tile(k, normalFront, 60, 8);
         normalTiles[k]->setObjectName(QString("normalTile%1").arg(k + 1));
     }
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < WideFrontWindows; ++k) {
         wideTiles[k] = tile(k, wideFront, 120, 4);
         wideTiles[k]->setObjectName(QString("wideTile%1").arg(k + 1));
     }
@@ -162,13 +162,13 @@ void SignallingPage::GetDispSettings() {
     case Front::Wide24:
         frontStack->setCurrentWidget(wideFront);
         SetNotebookHeight(WideHeight);
-        for (int k = 16; k < 24; ++k)
+        for (int k = ShortWideFrontWindows; k < WideFrontWindows; ++k)
             wideTiles[k]->show();
         break;
     case Front::Wide16:
         frontStack->setCurrentWidget(wideFront);
         SetNotebookHeight(NormalHeight);
-        for (int k = 16; k < 24; ++k)
+        for (int k = ShortWideFrontWindows; k < WideFrontWindows; ++k)
             wideTiles[k]->hide();
         break;
     case Front::Unchanged:
@@ -213,5 +213,5 @@ void SignallingPage::ShowNormalFront() {
 
 void SignallingPage::ShowWideFront() {
     frontStack->setCurrentWidget(wideFront);
-    SetNotebookHeight(215);
+    SetNotebookHeight(WideButtonHeight);
 }

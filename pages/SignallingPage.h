@@ -5,6 +5,7 @@
 // kinds, the fill button sets all 32 windows. Every change goes to the image at once.
 
 #include "config/Document.h"
+#include "config/SignalKinds.h"
 #include "pages/PageOperations.h"
 
 #include <QPointer>
@@ -25,6 +26,8 @@ class SignallingPage : public QWidget, public PageOperations {
 public:
     static constexpr int NormalHeight = 160;
     static constexpr int WideHeight = 218;
+    // The height the hidden "Wide" button gives the notebook, a little short of WideHeight.
+    static constexpr int WideButtonHeight = 215;
     static constexpr int LegendHeight = 115;
     static inline const QColor Background{242, 242, 242};
 
@@ -56,8 +59,8 @@ private:
     QStackedWidget* frontStack;
     QWidget* normalFront; // the notebook page "Default": the normal front
     QWidget* wideFront;   // the notebook page "Wide"
-    std::array<WindowTile*, 32> normalTiles{};
-    std::array<WindowTile*, 24> wideTiles{};
+    std::array<WindowTile*, kev::signalling::NormalFrontWindows> normalTiles{};
+    std::array<WindowTile*, kev::signalling::WideFrontWindows> wideTiles{};
     QWidget* legendPanel;
     QToolButton* kindsFillButton;
     QGroupBox* legend;

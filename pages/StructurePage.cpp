@@ -148,8 +148,9 @@ void StructurePage::BuildGrid() {
             Cell(row, column)->setTextAlignment(Qt::AlignCenter);
         }
     }
-    for (int first : {1, 33}) {
-        g->setSpan(first - 1, CaptionColumn, 32, 1);
+    constexpr int Discrete = kev::inputs::DiscreteInputCount;
+    for (int first : {1, Discrete + 1}) {
+        g->setSpan(first - 1, CaptionColumn, first == 1 ? Discrete : InputCount - Discrete, 1);
         QTableWidgetItem* caption = Cell(first, CaptionColumn);
         gridlook::MakeFixed(caption, Qt::AlignCenter);
         caption->setText(first == 1 ? DiscreteCaption : ModbusCaption);
