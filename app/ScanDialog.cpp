@@ -186,6 +186,10 @@ void ScanDialog::StartClick() {
                 [this](const kev::FoundPanel& p) {
                     QMetaObject::invokeMethod(this, [this, p] { AddPanel(p); });
                 });
+        } catch (const kev::UserError& e) {
+            error = QString::fromStdString(e.what());
+            if (!e.Detail().empty())
+                error += ": " + QString::fromStdString(e.Detail());
         } catch (const std::exception& e) {
             error = QString::fromStdString(e.what());
         }

@@ -2,6 +2,7 @@
 
 #include "base/Families.h"
 #include "base/LineSpeeds.h"
+#include "base/UserError.h"
 #include "config/ServiceCommands.h"
 #include "link/BusScan.h"
 
@@ -130,29 +131,39 @@ int ScanCommand(const Args& a, std::ostream& out, std::ostream& err) {
     bool first = true;
     if (json)
         out << "[";
-    ScanBus(
-        link, settings,
-        [&](const ScanProgress& p) {
-            if (p.done < p.total && (p.baud != lastBaud || p.parity != lastParity)) {
-                err << "поиск: " << p.baud << " бод, паритет " << ParityName(p.parity)
-                    << ", адреса " << settings.firstAddress << ".." << settings.lastAddress << "\n";
-                lastBaud = p.baud;
-                lastParity = p.parity;
-            }
-            return true;
-        },
-        [&](const FoundPanel& p) {
-            ours += p.family >= 0;
-            if (json) {
-                out << (first ? "\n  " : ",\n  ") << Json(p);
-                first = false;
-            } else {
-                out << Line(p) << "\n";
-            }
-            out.flush();
-        });
-    if (json)
-        out << (first ? "]\n" : "\n]\n");
+    // A scan cut short still leaves well-formed JSON of what it found.
+    const auto closeJson = [&] {
+        if (json)
+            out << (first ? "]\n" : "\n]\n");
+    };
+    try {
+        ScanBus(
+            link, settings,
+            [&](const ScanProgress& p) {
+                if (p.done < p.total && (p.baud != lastBaud || p.parity != lastParity)) {
+                    err << "поиск: " << p.baud << " бод, паритет " << ParityName(p.parity)
+                        << ", адреса " << settings.firstAddress << ".." << settings.lastAddress
+                        << "\n";
+                    lastBaud = p.baud;
+                    lastParity = p.parity;
+                }
+                return true;
+            },
+            [&](const FoundPanel& p) {
+                ours += p.family >= 0;
+                if (json) {
+                    out << (first ? "\n  " : ",\n  ") << Json(p);
+                    first = false;
+                } else {
+                    out << Line(p) << "\n";
+                }
+                out.flush();
+            });
+    } catch (const UserError&) {
+        closeJson();
+        throw;
+    }
+    closeJson();
     if (ours > 0)
         return 0;
     std::string speeds;

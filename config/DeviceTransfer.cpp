@@ -39,8 +39,24 @@ bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause,
         std::this_thread::sleep_for(pause);
         if (link.PollReady(address) && link.Buffer()[1] == rtu::PollReady)
             return true;
+        if (link.LineGone())
+            return false; // no panel will answer a line that is gone
     }
     return false;
+}
+
+std::string NotReadyCause(const TModbus& link, int polls) {
+    if (link.LineGone())
+        return "адаптер отключён";
+    return "панель не готова после записи (" + std::to_string(polls) + " опросов)";
+}
+
+void ApplyOnPanel(TModbus& link, int address) {
+    // Without an answer the panel may not have applied anything: that is a failure.
+    if (!link.ApplyConfig(address))
+        throw UserError(IoError, link.LastCause());
+    if (link.Buffer()[rtu::ApplyAnswerOffset] == ApplyNotStarted)
+        throw UserError("Программирование не запускалось");
 }
 
 ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode,
@@ -76,21 +92,15 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
         if (waiting)
             waiting();
         if (!WaitUntilReady(link, address, ReadyPollPause, ReadyPollLimit))
-            throw UserError(IoError, "панель не готова после записи (" +
-                                         std::to_string(ReadyPollLimit) + " опросов), блок " +
-                                         std::to_string(k));
+            throw UserError(IoError,
+                            NotReadyCause(link, ReadyPollLimit) + ", блок " + std::to_string(k));
     });
 }
 
 void ApplyConfiguration(PanelConnection& panel, int address) {
     panel.Connect(true);
     std::this_thread::sleep_for(ApplyPause);
-    TModbus& link = panel.Link();
-    // Without an answer the panel may not have applied anything: that is a failure.
-    if (!link.ApplyConfig(address))
-        throw UserError(IoError, link.LastCause());
-    if (link.Buffer()[rtu::ApplyAnswerOffset] == ApplyNotStarted)
-        throw UserError("Программирование не запускалось");
+    ApplyOnPanel(panel.Link(), address);
 }
 
 } // namespace kev::transfer

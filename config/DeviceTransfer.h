@@ -50,5 +50,10 @@ void ApplyConfiguration(PanelConnection& panel, int address);
 
 // Polls up to limit times, pause before each, until the panel answers ready.
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit);
+// Why WaitUntilReady gave up after polls polls: the line gone, or a busy panel.
+std::string NotReadyCause(const TModbus& link, int polls);
+// "Применить" on an open link: a missing, damaged or refused answer, and the
+// panel's "programming not started", are failures.
+void ApplyOnPanel(TModbus& link, int address);
 
 } // namespace kev::transfer

@@ -23,12 +23,11 @@ void WaitAndApply(TModbus& link, int address, const StageReport& stage) {
     if (stage)
         stage(Stage::WaitingReady);
     if (!transfer::WaitUntilReady(link, address, ServicePollPause, ServicePollLimit))
-        throw UserError(TimeoutError, link.LastCause());
+        throw UserError(TimeoutError, transfer::NotReadyCause(link, ServicePollLimit));
     if (stage)
         stage(Stage::Applying);
     std::this_thread::sleep_for(ServicePollPause);
-    if (!link.ApplyConfig(address))
-        throw UserError("Ошибка I/O", link.LastCause());
+    transfer::ApplyOnPanel(link, address);
 }
 
 int DigitValue(char c, int base) {

@@ -37,9 +37,11 @@ void ReplyScan(const std::uint8_t* data, std::size_t size) {
         return;
     // The requests of the link, with the length of their normal replies.
     static constexpr ExpectedReply requests[] = {
-        {0, rtu::ReportSlaveId, 8, false}, {0, rtu::PollReady, 4, true},
-        {0, rtu::Service, 10, true},       {0, rtu::Service, 28, true},
-        {0, rtu::Service, 5, true},
+        {0, rtu::ReportSlaveId, 8, true},
+        {0, rtu::PollReady, 4},
+        {0, rtu::Service, 10},
+        {0, rtu::Service, 28},
+        {0, rtu::Service, 5},
     };
     ExpectedReply expected = requests[data[0] % std::size(requests)];
     expected.address = data[1];
@@ -51,8 +53,10 @@ void ReplyScan(const std::uint8_t* data, std::size_t size) {
         const auto reply = line.subspan(scan.offset, scan.length);
         Require(reply[0] == expected.address);
         Require((reply[1] & 0x7F) == expected.function);
-        Require(scan.length == (scan.exception ? ExceptionReplyLength : expected.length));
-        Require(!expected.crcJudged || Crc16(reply) == 0);
+        Require(scan.length == (scan.exception           ? ExceptionReplyLength
+                                : expected.countedLength ? CountedReplyLength(reply[2])
+                                                         : expected.length));
+        Require(Crc16(reply) == 0);
         break;
     }
     case kev::ReplyScan::Damaged:

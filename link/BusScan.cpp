@@ -2,6 +2,7 @@
 
 #include "base/UserError.h"
 #include "link/Identification.h"
+#include "link/RtuProtocol.h"
 
 #include <algorithm>
 #include <thread>
@@ -26,7 +27,7 @@ std::chrono::milliseconds WireTime(std::size_t bytes, int baud) {
 // A panel that identified itself is asked what it carries.
 void ReadDetails(TModbus& link, FoundPanel& panel, const ScanSettings& settings) {
     std::this_thread::sleep_for(PauseBeforeDeviceInfo);
-    link.SetReceiveWait(
+    link.SetFirstByteWait(
         settings.wait ? *settings.wait
                       : WireTime(DeviceInfoRequestLength + DeviceInfoReplyLength, panel.baud) +
                             AdapterMargin);
@@ -38,7 +39,39 @@ void ReadDetails(TModbus& link, FoundPanel& panel, const ScanSettings& settings)
     panel.board = link.Buffer()[BoardTypeOffset];
 }
 
+// The link's waits as they were and the port closed, whatever way the scan ends.
+struct KeptWaits {
+    TModbus& link;
+    ~KeptWaits() {
+        link.SetFirstByteWait(std::nullopt);
+        link.Close();
+    }
+};
+
+void ThrowIfLineGone(TModbus& link) {
+    if (link.LineGone())
+        throw UserError("Поиск панелей прерван", "адаптер отключён");
+}
+
 } // namespace
+
+std::vector<LateIdentification> FindIdentifications(std::span<const std::uint8_t> bytes) {
+    std::vector<LateIdentification> found;
+    for (std::size_t at = 0; at + 2 < bytes.size(); ++at) {
+        if (bytes[at + 1] != rtu::ReportSlaveId)
+            continue;
+        const std::size_t length = CountedReplyLength(bytes[at + 2]);
+        if (bytes.size() - at < length || length < 6 || Crc16(bytes.subspan(at, length)) != 0)
+            continue;
+        LateIdentification late;
+        late.address = bytes[at];
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 2, 4,
+                    late.identification.begin());
+        found.push_back(late);
+        at += length - 1;
+    }
+    return found;
+}
 
 std::chrono::milliseconds ProbeWait(int baud) {
     return WireTime(IdentificationRequestLength + IdentificationReplyLength, baud) + AdapterMargin;
@@ -62,7 +95,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
     const int perSetting = std::max(0, last - first + 1);
     const int total =
         perSetting * static_cast<int>(settings.bauds.size() * settings.parities.size());
-    const std::chrono::milliseconds keptWait = link.ReceiveWait();
+    const KeptWaits kept{link};
     std::vector<FoundPanel> panels;
     int done = 0;
     bool stopped = false;
@@ -71,37 +104,59 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
             if (stopped)
                 break;
             if (link.Open(DevicePath(settings.port), baud, settings.stopBits, parity, true,
-                          FrameBufferSize) == -1) {
-                link.SetReceiveWait(keptWait);
-                throw UserError(OpenFailureMessage(settings.port, link.OpenError()));
-            }
-            for (int address = first; address <= last; ++address, ++done) {
-                if (progress && !progress({address, baud, parity, done, total})) {
-                    stopped = true;
-                    break;
-                }
-                link.SetReceiveWait(settings.wait ? *settings.wait : ProbeWait(baud));
-                if (!link.ReportSlaveId(address, IdentificationReplyLength))
-                    continue;
+                          FrameBufferSize) == -1)
+                throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
+                                OpenFailureCause(settings.port, link.OpenError()));
+            std::vector<int> seen; // addresses that answered at this setting
+            const auto report = [&](int address, const std::array<std::uint8_t, 4>& id) {
+                if (address < first || address > last ||
+                    std::find(seen.begin(), seen.end(), address) != seen.end())
+                    return;
+                seen.push_back(address);
                 FoundPanel panel;
                 panel.address = address;
                 panel.baud = baud;
                 panel.parity = parity;
                 panel.stopBits = settings.stopBits;
-                std::copy_n(link.Buffer().begin() + 2, 4, panel.identification.begin());
+                panel.identification = id;
                 for (std::size_t f = 0; f < FamilyIdentification.size(); ++f)
                     if (panel.identification == FamilyIdentification[f])
                         panel.family = static_cast<int>(f);
                 if (panel.family >= 0)
                     ReadDetails(link, panel, settings);
+                ThrowIfLineGone(link);
                 panels.push_back(panel);
                 if (found)
                     found(panel);
+            };
+            // A reply that came after its probe's wait still names its device.
+            const auto creditLate = [&](const std::vector<std::uint8_t>& bytes) {
+                for (const LateIdentification& late : FindIdentifications(bytes))
+                    report(late.address, late.identification);
+            };
+            for (int address = first; address <= last; ++address, ++done) {
+                if (progress && !progress({address, baud, parity, done, total})) {
+                    stopped = true;
+                    break;
+                }
+                creditLate(link.TakePending());
+                link.SetFirstByteWait(settings.wait ? *settings.wait : ProbeWait(baud));
+                const bool answered = link.ReportSlaveId(address, IdentificationReplyLength);
+                ThrowIfLineGone(link);
+                creditLate(link.Stray());
+                if (!answered)
+                    continue;
+                std::array<std::uint8_t, 4> id{};
+                std::copy_n(link.Buffer().begin() + 2, 4, id.begin());
+                report(address, id);
+            }
+            if (!stopped) { // the last probe's reply may still be on its way
+                std::this_thread::sleep_for(settings.wait ? *settings.wait : ProbeWait(baud));
+                creditLate(link.TakePending());
             }
             link.Close();
         }
     }
-    link.SetReceiveWait(keptWait);
     if (progress && !stopped)
         progress({last, settings.bauds.empty() ? 0 : settings.bauds.back(),
                   settings.parities.empty() ? 0 : settings.parities.back(), total, total});

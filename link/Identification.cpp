@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace kev {
@@ -27,6 +28,30 @@ std::string OpenFailureMessage(const std::string& port, int error) {
     return message;
 }
 
+std::string OpenFailureCause(const std::string& port, int error) {
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "порт не найден";
+    case EBUSY: {
+        const std::string holder = PortHolder(DevicePath(port));
+        return holder.empty() ? "порт занят другой программой"
+                              : "порт занят другой программой: " + holder;
+    }
+    case ENOTTY:
+    case EINVAL:
+        return "это не последовательный порт";
+    case EISDIR:
+        return "это папка, а не порт";
+    case EACCES:
+    case EPERM:
+        return "нет доступа к порту";
+    default:
+        return std::strerror(error);
+    }
+}
+
 std::string DevicePath(const std::string& port) {
 #ifdef _WIN32
     return port; // COM5; the serial port adds the device prefix
@@ -42,7 +67,8 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   true, FrameBufferSize) == -1)
-        throw UserError(OpenFailureMessage(settings.port, link.OpenError()));
+        throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
+                        OpenFailureCause(settings.port, link.OpenError()));
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     if (!link.ReportSlaveId(address, IdentificationReplyLength))

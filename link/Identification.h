@@ -42,6 +42,9 @@ struct LinkSettings {
 // "Невозможно открыть порт …", and where the user lacks the right to the port
 // a second line telling how to get it.
 std::string OpenFailureMessage(const std::string& port, int error);
+// Why the port could not be opened, for the line under that message: absent,
+// held by another program (named where the system tells), not a serial port.
+std::string OpenFailureCause(const std::string& port, int error);
 
 // The device path of a port name; a full path is taken as it is.
 std::string DevicePath(const std::string& port);

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -15,6 +17,31 @@ namespace kev {
 
 bool SerialPort::IsOpen() const {
     return fd_ >= 0;
+}
+
+std::string PortHolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path device = fs::canonical(path, failed);
+    if (failed)
+        return {};
+    const std::string self = std::to_string(::getpid());
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", failed)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
+            continue;
+        std::error_code unreadable;
+        for (const fs::directory_entry& fd :
+             fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code broken;
+            if (fs::read_symlink(fd.path(), broken) != device)
+                continue;
+            std::string name;
+            std::ifstream(process.path() / "comm") >> name;
+            return (name.empty() ? std::string("pid ") + pid : name + " (pid " + pid + ")");
+        }
+    }
+    return {};
 }
 
 int SerialPort::Handle() const {
@@ -44,7 +71,9 @@ bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int p
     ::ioctl(fd_, TIOCEXCL);
 
     if (!ApplyLineSettings(fd_, baudRate, stopBits, parity)) {
+        const int error = errno != 0 ? errno : ENOTTY;
         Close();
+        openError_ = error;
         return false;
     }
 
@@ -122,10 +151,11 @@ bool SerialPort::Read(std::uint8_t* data, std::size_t count, std::size_t& receiv
     while (received < count) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+        if (left.count() < 0)
             return false;
+        // A wait of 0 still takes what is there already.
         pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        const int ready = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)

@@ -15,6 +15,10 @@ namespace kev {
 enum StopBitsCode : int { OneStopBit = 0, TwoStopBits = 2 };
 enum ParityCode : int { NoParity = 0, OddParity = 1, EvenParity = 2 };
 
+// The program that holds the device open, as "name (pid N)", where the system
+// tells; empty when it does not.
+std::string PortHolder(const std::string& path);
+
 class SerialPort {
 public:
     SerialPort() = default;

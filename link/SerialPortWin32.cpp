@@ -6,6 +6,10 @@
 
 namespace kev {
 
+std::string PortHolder(const std::string&) {
+    return {}; // Windows does not tell who holds a COM port
+}
+
 namespace {
 
 HANDLE H(void* handle) {

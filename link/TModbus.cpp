@@ -45,6 +45,17 @@ bool TModbus::Send(const std::uint8_t* data, std::size_t count) {
     return ok;
 }
 
+std::vector<std::uint8_t> TModbus::TakePending() {
+    std::vector<std::uint8_t> pending(256);
+    std::size_t got = 0;
+    if (IsOpen())
+        port_.Read(pending.data(), pending.size(), got, std::chrono::milliseconds(0));
+    pending.resize(got);
+    if (trace_ && got > 0)
+        trace_(false, pending);
+    return pending;
+}
+
 bool TModbus::Receive(std::uint8_t* data, std::size_t count, int& received,
                       std::chrono::milliseconds waitMs) {
     std::size_t got = 0;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ public:
     std::chrono::milliseconds ReceiveWait() const { return receiveWait_; }
     // Only a bus scan shortens the wait, for its probes, and gives it back.
     void SetReceiveWait(std::chrono::milliseconds wait) { receiveWait_ = wait; }
+    // How long a reply may take to begin; the receive wait then applies to the
+    // rest of it. None (the default): the receive wait is for the whole reply.
+    void SetFirstByteWait(std::optional<std::chrono::milliseconds> wait) { firstByteWait_ = wait; }
+    // The bytes the last request read that were not its reply (all of them
+    // when it failed): a late reply to an earlier request may be among them.
+    const std::vector<std::uint8_t>& Stray() const { return stray_; }
+    // What waits on the line now, read without waiting.
+    std::vector<std::uint8_t> TakePending();
+    // The adapter went away during the last exchange.
+    bool LineGone() const { return port_.Gone(); }
 
     // CRC-16/MODBUS with its two bytes exchanged (base/Crc16.h); a whole valid frame gives 0.
     static std::uint16_t Crc16(std::span<const std::uint8_t> data) { return kev::Crc16(data); }
@@ -93,9 +104,9 @@ public:
     // command's message; empty after a success.
     const std::string& LastCause() const { return lastCause_; }
 
+    // Every reply's CRC decides; a damaged one fails.
     struct Judge {
-        bool crc;     // a bad CRC fails the reply
-        bool beep;    // and sounds
+        bool beep;    // a damaged reply sounds
         bool showCrc; // the CRC goes to the status even when it is good
     };
 
@@ -121,6 +132,8 @@ private:
     BeepSink beep_;
     std::string lastCause_;
     std::chrono::milliseconds receiveWait_;
+    std::optional<std::chrono::milliseconds> firstByteWait_;
+    std::vector<std::uint8_t> stray_;
     SerialPort port_;
     std::vector<std::uint8_t> buffer_;
 };

@@ -17,13 +17,14 @@ constexpr std::chrono::milliseconds ServicePause{10};
 // How long bytes may still come after a whole reply whose CRC failed.
 constexpr std::chrono::milliseconds SettleWait{50};
 
-// How each request's reply is judged. Every reply's CRC decides, but for the
-// identification, whose family bytes decide; the beep sounds for the replies
-// the panel's commands depend on; two requests always show their CRC.
-constexpr TModbus::Judge IdentificationJudge{false, false, true};
-constexpr TModbus::Judge PollJudge{true, false, true};
-constexpr TModbus::Judge CommandJudge{true, true, false};
-constexpr TModbus::Judge ApplyJudge{true, false, false};
+// How each request's reply is judged. Every reply's CRC decides, so that an
+// echo or stray bytes before a reply are never taken for it; the beep sounds
+// for the replies the panel's commands depend on; two requests always show
+// their CRC.
+constexpr TModbus::Judge IdentificationJudge{false, true};
+constexpr TModbus::Judge PollJudge{false, true};
+constexpr TModbus::Judge CommandJudge{true, false};
+constexpr TModbus::Judge ApplyJudge{false, false};
 constexpr int ShortReply = 5;       // write, apply and service-block answers
 constexpr int DeviceInfoReply = 10; // up to the board type and the CRC
 constexpr int BlockReplyOverhead = 8;
@@ -42,6 +43,7 @@ bool ValidBlock(int block) {
 
 bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLength, Judge judge) {
     lastCause_.clear();
+    stray_.clear();
     const std::uint16_t crc = Crc16(frame);
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -54,18 +56,26 @@ bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLeng
     if (pause)
         std::this_thread::sleep_for(ServicePause);
 
+    // The identification's length comes from its count: devices of other kinds
+    // answer with more bytes than a panel.
     const ExpectedReply expected{frame[0], frame[1], static_cast<std::size_t>(replyLength),
-                                 judge.crc};
+                                 frame[1] == rtu::ReportSlaveId};
     std::vector<std::uint8_t> got;
     const ReplyScan scan = ReadReply(expected, got);
     if (trace_ && !got.empty())
         trace_(false, got); // as it came, stray bytes included
     Status(std::to_string(got.size()));
-    if (scan.state != ReplyScan::Complete)
+    if (scan.state != ReplyScan::Complete) {
+        stray_ = got;
         return FailReceive(expected, got, scan, judge);
+    }
 
+    if (scan.length > buffer_.size())
+        return Fail("Сбой приема",
+                    "ответ из " + std::to_string(scan.length) + " байт не помещается");
     std::copy_n(got.begin() + static_cast<std::ptrdiff_t>(scan.offset), scan.length,
                 buffer_.begin());
+    stray_.assign(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(scan.offset));
     const std::uint16_t check = Crc16({buffer_.data(), scan.length});
     if (judge.showCrc || check != 0)
         Status("CRC: " + std::to_string(check));
@@ -80,7 +90,11 @@ bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLeng
 
 ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uint8_t>& got) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + receiveWait_;
+    // With a first-byte wait (a bus scan's probe), an absent device costs only
+    // that; once a reply has begun it gets the whole wait to arrive, in pieces
+    // as adapters deliver it.
+    Clock::time_point deadline = Clock::now() + firstByteWait_.value_or(receiveWait_);
+    bool begun = false;
     // The first read stops at the length of an exception reply, so that one is
     // never waited out as a short normal reply.
     std::size_t want = std::min(expected.length, ExceptionReplyLength);
@@ -99,7 +113,14 @@ ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uin
         const bool whole = port_.Read(got.data() + before, want, arrived, left);
         got.resize(before + arrived);
         scan = ScanReply(got, expected);
-        if (scan.state == ReplyScan::Complete || !whole)
+        if (scan.state == ReplyScan::Complete)
+            return scan;
+        if (firstByteWait_ && !begun && scan.offset < got.size()) {
+            begun = true; // a reply's header is here: the rest may come later
+            deadline = std::max(deadline, Clock::now() + receiveWait_);
+            continue;
+        }
+        if (!whole)
             return scan;
         want = scan.state == ReplyScan::Incomplete ? scan.needed : 1;
     }

@@ -65,6 +65,11 @@ std::optional<Frame> Panel::Answer(const Frame& request) {
 }
 
 Response Panel::Respond(const Frame& request) {
+    // A panel serving for days keeps only its recent history.
+    if (received_.size() >= 2 * HistoryLength) {
+        received_.erase(received_.begin(), received_.begin() + HistoryLength);
+        receivedAt_.erase(receivedAt_.begin(), receivedAt_.begin() + HistoryLength);
+    }
     received_.push_back(request);
     receivedAt_.push_back(std::chrono::steady_clock::now());
     if (state_.silent)
@@ -109,6 +114,16 @@ Response Panel::Respond(const Frame& request) {
             return {{noisy}};
         }
         return {{StrayNoise, *reply}, rule->gap};
+    case Fault::Echo:
+        if (rule->gap.count() == 0) {
+            Frame echoed = request;
+            echoed.insert(echoed.end(), reply->begin(), reply->end());
+            return {{echoed}};
+        }
+        return {{request, *reply}, rule->gap};
+    case Fault::HangUp:
+        state_.silent = true;
+        return {{}, {}, true};
     case Fault::Split: {
         const std::size_t third = std::max<std::size_t>(1, reply->size() / 3);
         return {{Frame(reply->begin(), reply->begin() + third),

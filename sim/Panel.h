@@ -38,6 +38,8 @@ enum class Fault {
     OtherAddress, // the reply carries another slave's address
     StrayBytes,   // noise on the line before the reply, after the rule's gap or at once
     Split,        // the reply arrives in three pieces, the rule's gap between them
+    Echo,         // the request comes back first, as from an adapter with local echo
+    HangUp,       // the line closes instead of a reply, as an unplugged adapter does
 };
 
 struct FaultRule {
@@ -109,7 +111,9 @@ public:
     PanelState& State() { return state_; }
     const PanelState& State() const { return state_; }
     FaultPlan& Plan() { return plan_; }
-    // Every frame received, in order, as it came.
+    // The frames received, in order, as they came: the last HistoryLength at
+    // least, never more than twice as many.
+    static constexpr std::size_t HistoryLength = 10000;
     const std::vector<Frame>& Received() const { return received_; }
     // When each of them was whole, for the pauses a tool must keep between them.
     const std::vector<std::chrono::steady_clock::time_point>& ReceivedAt() const {

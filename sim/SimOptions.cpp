@@ -29,7 +29,10 @@ const char* const SimUsage =
     "  --other-address KIND[:B]  отвечать с адресом другого устройства\n"
     "  --stray KIND[:B]       посылать перед ответом посторонние байты\n"
     "  --split KIND[:B]       посылать ответ тремя частями\n"
-    "  --gap MS               пауза перед ответом после посторонних байтов и между частями (0)\n"
+    "  --echo KIND[:B]        возвращать сначала сам запрос, как адаптер с эхом\n"
+    "  --hang-up KIND[:B]     закрыть линию вместо ответа на запрос KIND\n"
+    "  --gap MS               пауза перед ответом после посторонних байтов или эха\n"
+    "                         и между частями (0)\n"
     "  --hang-up-at B         закрыть линию на первом запросе блока B\n"
     "  --silent-from B        замолчать с первого запроса блока B\n"
     "  --panel ADDR[:FAMILY[:SPEED[:PARITY]]]\n"
@@ -193,6 +196,10 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.plan.rules.push_back(Rule(Fault::StrayBytes, arg, value));
         } else if (arg == "--split") {
             o.plan.rules.push_back(Rule(Fault::Split, arg, value));
+        } else if (arg == "--echo") {
+            o.plan.rules.push_back(Rule(Fault::Echo, arg, value));
+        } else if (arg == "--hang-up") {
+            o.plan.rules.push_back(Rule(Fault::HangUp, arg, value));
         } else if (arg == "--gap") {
             gap = std::chrono::milliseconds(Number(arg, value, 0, 5000));
         } else if (arg == "--hang-up-at") {

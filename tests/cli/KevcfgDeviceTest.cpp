@@ -156,7 +156,8 @@ TEST_F(KevcfgDeviceTest, FailuresPrintTheWindowsMessage) {
 
     r = Raw({"info", "--port", "/dev/ttyKEV-none", "--address", "7"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "Невозможно открыть порт /dev/ttyKEV-none.\n") << "named as given";
+    EXPECT_EQ(r.err, "Невозможно открыть порт /dev/ttyKEV-none.\nПричина: порт не найден\n")
+        << "named as given";
 }
 
 TEST_F(KevcfgDeviceTest, VerbosePrintsStatusTextsAndFrames) {

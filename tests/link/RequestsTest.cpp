@@ -108,18 +108,16 @@ TEST_F(RequestsTest, FaultyRepliesAreJudgedPerRequest) {
     struct Case {
         RequestKind kind;
         std::function<bool()> call;
-        bool failsOnBadCrc; // all but the identification, whose family bytes decide
-        bool beeps;         // the replies the panel's commands depend on
+        bool beeps; // the replies the panel's commands depend on
     };
     const std::vector<Case> cases{
-        {RequestKind::ReportSlaveId, [&] { return r.link.ReportSlaveId(1, 8); }, false, false},
-        {RequestKind::PollReady, [&] { return r.link.PollReady(1); }, true, false},
-        {RequestKind::DeviceInfo, [&] { return r.link.ReadDeviceInfo(1); }, true, true},
-        {RequestKind::ReadBlock, [&] { return r.link.ReadBlock(1, 3); }, true, true},
-        {RequestKind::WriteBlock, [&] { return r.link.WriteBlock(1, 7, block7.data()); }, true,
-         true},
-        {RequestKind::Apply, [&] { return r.link.ApplyConfig(1); }, true, false},
-        {RequestKind::Service, [&] { return r.link.WriteServiceBlock(1, 0, service); }, true, true},
+        {RequestKind::ReportSlaveId, [&] { return r.link.ReportSlaveId(1, 8); }, false},
+        {RequestKind::PollReady, [&] { return r.link.PollReady(1); }, false},
+        {RequestKind::DeviceInfo, [&] { return r.link.ReadDeviceInfo(1); }, true},
+        {RequestKind::ReadBlock, [&] { return r.link.ReadBlock(1, 3); }, true},
+        {RequestKind::WriteBlock, [&] { return r.link.WriteBlock(1, 7, block7.data()); }, true},
+        {RequestKind::Apply, [&] { return r.link.ApplyConfig(1); }, false},
+        {RequestKind::Service, [&] { return r.link.WriteServiceBlock(1, 0, service); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -133,14 +131,13 @@ TEST_F(RequestsTest, FaultyRepliesAreJudgedPerRequest) {
 
         r.beeps = 0;
         panel.SetPlan(FaultPlan{{{Fault::BadCrc, c.kind}}});
-        const bool ok = c.call();
-        EXPECT_EQ(ok, !c.failsOnBadCrc);
+        // Every reply's CRC decides, the identification's too: a damaged one
+        // is a failure with its cause, never a verdict on what answered.
+        EXPECT_FALSE(c.call());
         EXPECT_EQ(r.beeps, c.beeps ? 1 : 0);
         ASSERT_EQ(r.status.back().rfind("CRC: ", 0), 0u) << r.status.back();
         EXPECT_NE(r.status.back(), "CRC: 0");
-        if (c.failsOnBadCrc) {
-            EXPECT_EQ(r.link.LastCause(), "неверная контрольная сумма ответа");
-        }
+        EXPECT_EQ(r.link.LastCause(), "неверная контрольная сумма ответа");
     }
 }
 
