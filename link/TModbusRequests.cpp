@@ -118,10 +118,9 @@ ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uin
         if (firstByteWait_ && !begun && scan.offset < got.size()) {
             begun = true; // a reply's header is here: the rest may come later
             deadline = std::max(deadline, Clock::now() + receiveWait_);
-            continue;
-        }
-        if (!whole)
+        } else if (!whole) {
             return scan;
+        }
         want = scan.state == ReplyScan::Incomplete ? scan.needed : 1;
     }
 }
