@@ -103,7 +103,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
         for (int parity : settings.parities) {
             if (stopped)
                 break;
-            if (link.Open(DevicePath(settings.port), baud, settings.stopBits, parity, true,
+            if (link.Open(DevicePath(settings.port), baud, settings.stopBits, parity,
                           FrameBufferSize) == -1)
                 throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
                                 OpenFailureCause(settings.port, link.OpenError()));

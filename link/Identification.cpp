@@ -66,7 +66,7 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
             bool checkVersion) {
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
-                  true, FrameBufferSize) == -1)
+                  FrameBufferSize) == -1)
         throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
                         OpenFailureCause(settings.port, link.OpenError()));
 

@@ -18,7 +18,6 @@ TModbus::TModbus(StatusSink status, std::chrono::milliseconds receiveWait)
     : status_(std::move(status)), receiveWait_(receiveWait) {}
 
 int TModbus::Open(const std::string& path, int baudRate, int stopBits, int parity,
-                  bool /*rtsToggle: RTS always follows the transmitter here*/,
                   std::size_t bufferSize) {
     Close();
     if (!port_.Open(path, baudRate, stopBits, parity))

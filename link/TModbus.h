@@ -41,8 +41,10 @@ public:
     TModbus& operator=(const TModbus&) = delete;
 
     // Opens path exclusively with the line settings; the handle, or -1 with the
-    // link left closed. An open link is closed first.
-    int Open(const std::string& path, int baudRate, int stopBits, int parity, bool rtsToggle,
+    // link left closed. An open link is closed first. RTS follows the
+    // transmitter: the kernel's RS-485 mode where the driver offers it, else
+    // raised around each write.
+    int Open(const std::string& path, int baudRate, int stopBits, int parity,
              std::size_t bufferSize);
     void Close();
     bool IsOpen() const { return port_.IsOpen(); }

@@ -45,7 +45,7 @@ Exchange Identify(const std::string& path, int baud, int address) {
         if (!sent)
             e.heard.insert(e.heard.end(), frame.begin(), frame.end());
     });
-    if (link.Open(path, baud, TwoStopBits, NoParity, true, FrameBufferSize) < 0) {
+    if (link.Open(path, baud, TwoStopBits, NoParity, FrameBufferSize) < 0) {
         ADD_FAILURE() << "cannot open " << path << " at " << baud;
         return e;
     }
@@ -106,7 +106,7 @@ TEST(PanelBus, AForeignDeviceAnswersWithOtherIdentification) {
 TEST(PanelBus, WireHoldsEachReplyForItsTimeOnTheLine) {
     SimulatedBus bus({At(1, Family07, 9600)}, true);
     TModbus link({}, ReplyWait);
-    ASSERT_GE(link.Open(bus.server.Path(), 9600, TwoStopBits, NoParity, true, FrameBufferSize), 0);
+    ASSERT_GE(link.Open(bus.server.Path(), 9600, TwoStopBits, NoParity, FrameBufferSize), 0);
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(link.ReportSlaveId(1, IdentificationReplyLength));
     const auto took = std::chrono::steady_clock::now() - sent;

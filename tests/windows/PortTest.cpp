@@ -58,15 +58,15 @@ TEST_F(PortTest, IdentificationAndAWholeReadAndWrite) {
 }
 
 TEST_F(PortTest, TheSystemRefusesASecondOpener) {
-    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, true, 256), -1);
+    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
     TModbus second;
-    EXPECT_EQ(second.Open(Port(), 9600, TwoStopBits, NoParity, true, 256), -1);
+    EXPECT_EQ(second.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
     EXPECT_EQ(second.OpenError(), EBUSY);
     link.Close();
 }
 
 TEST_F(PortTest, AnAbsentAddressIsNoAnswerAndTheScanFindsThePanel) {
-    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, true, 256), -1);
+    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
     EXPECT_FALSE(link.ReportSlaveId(9, 8));
     EXPECT_EQ(link.LastCause(), "нет ответа");
     link.Close();
