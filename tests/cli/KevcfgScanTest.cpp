@@ -99,3 +99,24 @@ TEST(KevcfgScan, ASweepFindsTheWholeBus) {
     EXPECT_NE(r.out.find("адрес 17, 19200 бод, паритет none, стоп-биты 2: Тип прибора: КЕВ-09"),
               std::string::npos);
 }
+
+// Guards against a scan whose line goes away exiting as if the rest of the bus
+// were empty: what was found is printed, then the cause, exit 1.
+TEST(KevcfgScan, ALostLineIsAFailureWithWhatWasFound) {
+    using kev::sim::BusPanel;
+    using kev::sim::Fault;
+    using kev::sim::FaultRule;
+    using kev::sim::RequestKind;
+    BusPanel first, last;
+    first.state.address = 2;
+    last.state.address = 6;
+    last.plan.rules.push_back(FaultRule{Fault::HangUp, RequestKind::ReportSlaveId});
+    SimulatedBus bus({first, last});
+    const Result r =
+        Kevcfg({"scan", "--port", bus.server.PortName(), "--from", "1", "--to", "9", "--json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.starts_with("[\n  {\"address\": 2,")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("}\n]\n")) << "the JSON stays whole: " << r.out;
+    EXPECT_NE(r.err.find("Поиск панелей прерван.\nПричина: адаптер отключён\n"), std::string::npos)
+        << r.err;
+}
