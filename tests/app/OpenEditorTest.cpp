@@ -14,6 +14,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
+#include "support/WindowBesidePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +45,10 @@ sim::PanelState Panel() {
     return s;
 }
 
-struct OpenEditorTest : ::testing::Test {
-    ~OpenEditorTest() override { ::unsetenv("KEV_SIM_DIR"); }
+struct OpenEditorTest : WindowBesidePanel {
+    OpenEditorTest() : WindowBesidePanel(Panel()) {}
 
     void SetUp() override {
-        window.findChild<ConnectionPopup*>()->SelectPort(panel.server.PortName());
         ASSERT_EQ(window.findChild<ConnectionPopup*>()->PortName(), panel.server.PortName());
         window.show();
         QApplication::setActiveWindow(&window);
@@ -104,18 +104,6 @@ struct OpenEditorTest : ::testing::Test {
             return {};
         return std::vector<std::uint8_t>(bytes.begin() + file::HeaderSize, bytes.end());
     }
-
-    // The panel is announced before the window lists the ports.
-    TempDir announcements;
-    bool inAnnouncements = ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1) == 0;
-    TempDir files;
-    SimulatedPanel panel{Panel()};
-    bool announced = (AnnouncePort(panel.server.PortName()), true);
-    Workspace ws;
-    Document doc{ws};
-    ScriptedDialogs dialogs;
-    TModbus link{{}, std::chrono::milliseconds(200)};
-    MainWindow window{doc, dialogs, link};
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatedPanel.h"
 #include "support/TempDir.h"
+#include "support/WindowBesidePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,11 +49,8 @@ sim::PanelState Panel() {
     return s;
 }
 
-struct UnsavedWorkTest : ::testing::Test {
-    ~UnsavedWorkTest() override { ::unsetenv("KEV_SIM_DIR"); }
-    void SetUp() override {
-        window.findChild<ConnectionPopup*>()->SelectPort(panel.server.PortName());
-    }
+struct UnsavedWorkTest : WindowBesidePanel {
+    UnsavedWorkTest() : WindowBesidePanel(Panel()) {}
 
     // A change a user makes: a relay cell of the structure clicked.
     void Edit() {
@@ -67,17 +65,6 @@ struct UnsavedWorkTest : ::testing::Test {
                 return true;
         return false;
     }
-
-    TempDir announcements;
-    bool inAnnouncements = ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1) == 0;
-    TempDir files;
-    SimulatedPanel panel{Panel()};
-    bool announced = (AnnouncePort(panel.server.PortName()), true);
-    Workspace ws;
-    Document doc{ws};
-    ScriptedDialogs dialogs;
-    TModbus link{{}, std::chrono::milliseconds(200)};
-    MainWindow window{doc, dialogs, link};
 };
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "cli/FileCommands.h"
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
+#include "support/DrawnImage.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <sstream>
 
 using namespace kev;
@@ -33,14 +33,6 @@ ConfigImage NewImage() {
     Workspace ws;
     NewConfiguration(ws);
     return ws.image;
-}
-
-ConfigImage DrawnImage(unsigned draw) {
-    std::mt19937 random(draw);
-    ConfigImage im;
-    for (auto& b : im)
-        b = static_cast<std::uint8_t>(random());
-    return im;
 }
 
 } // namespace

@@ -13,28 +13,18 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include "support/DrawnImage.h"
 
 using namespace kev;
 
-namespace {
-
-ConfigImage RandomImage(unsigned draw) {
-    std::mt19937 random(draw);
-    ConfigImage im;
-    for (auto& b : im)
-        b = static_cast<std::uint8_t>(random());
-    return im;
-}
-
-} // namespace
+namespace {} // namespace
 
 // A read followed by a store changes nothing: no bit is lost or normalised,
 // whatever the panel or the file put there (unknown codes, stale records,
 // damaged counts, the panel's own bits).
 TEST(RegionRecords, StoringWhatWasReadChangesNoByte) {
     for (unsigned draw = 1; draw <= 200; ++draw) {
-        const ConfigImage original = RandomImage(draw);
+        const ConfigImage original = DrawnImage(draw);
         ConfigImage im = original;
         device::StoreDeviceOptions(im, device::ReadDeviceOptions(im));
         inputs::StoreInputTypes(im, inputs::ReadInputTypes(im));
