@@ -41,11 +41,11 @@ struct ScanDialogTest : ::testing::Test {
     std::unique_ptr<SimulatedPanel> panel;
     std::unique_ptr<MainWindow> window;
 
-    void Start(int address) {
+    void Start(int address, kev::sim::FaultPlan plan = {}) {
         kev::sim::PanelState state;
         state.address = address;
         state.family = 1;
-        panel = std::make_unique<SimulatedPanel>(state);
+        panel = std::make_unique<SimulatedPanel>(state, std::move(plan));
         kev::AnnouncePort(panel->server.PortName());
         window = std::make_unique<MainWindow>(doc, dialogs, link);
     }
@@ -97,6 +97,23 @@ TEST_F(ScanDialogTest, StopEndsTheScanWithinOneProbe) {
             !d.Running() && d.findChild<QLabel*>("probeLabel")->text().startsWith("Остановлено"),
             10000);
         EXPECT_LE(panel->Count(0x11), askedAtStop + 1);
+        EXPECT_TRUE(d.Found().empty());
+    });
+}
+
+// Guards against a scan whose line goes away looking finished: the dialog says
+// it was cut short and why.
+TEST_F(ScanDialogTest, ALostLineIsShownWithItsCause) {
+    Start(4, kev::sim::FaultPlan{{kev::sim::FaultRule{kev::sim::Fault::HangUp,
+                                                      kev::sim::RequestKind::ReportSlaveId}}});
+    WithDialog([](ScanDialog& d) {
+        d.Wait = 60ms;
+        d.findChild<QSpinBox*>("fromField")->setValue(1);
+        d.findChild<QSpinBox*>("toField")->setValue(9);
+        d.StartClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!d.Running(), 10000);
+        EXPECT_EQ(d.findChild<QLabel*>("probeLabel")->text(),
+                  "Поиск панелей прерван: адаптер отключён");
         EXPECT_TRUE(d.Found().empty());
     });
 }
