@@ -37,7 +37,7 @@ void ForEachTransferBlock(bool namurMode, const Progress& progress,
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
     for (int poll = 0; poll < limit; ++poll) {
         std::this_thread::sleep_for(pause);
-        if (link.PollReady(address) && link.Buffer()[1] == rtu::PollReady)
+        if (link.PollReady(address) && link.LastPollSaidReady())
             return true;
         if (link.LineGone())
             return false; // no panel will answer a line that is gone
@@ -55,7 +55,7 @@ void ApplyOnPanel(TModbus& link, int address) {
     // Without an answer the panel may not have applied anything: that is a failure.
     if (!link.ApplyConfig(address))
         throw UserError(IoError, link.LastCause());
-    if (link.Buffer()[rtu::ApplyAnswerOffset] == ApplyNotStarted)
+    if (link.LastApplyAnswer() == ApplyNotStarted)
         throw UserError("Программирование не запускалось");
 }
 
@@ -64,7 +64,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
     ReadResult result{current, 0};
     result.family = panel.Connect(true);
     TModbus& link = panel.Link();
-    if (link.Buffer()[BoardTypeOffset] == kev::UndefinedBoardType)
+    if (link.LastDeviceInformation().board == kev::UndefinedBoardType)
         throw UndefinedBoard();
 
     ForEachTransferBlock(namurMode, progress, [&](int k) {
@@ -72,9 +72,8 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
             link.Status("Block: " + std::to_string(k));
             throw UserError(IoError, CauseAt(link, k));
         }
-        const ConfigBlock& b = BlockTable[k];
-        std::copy_n(link.Buffer().begin() + rtu::BlockDataOffset, b.length,
-                    result.image.begin() + b.offset);
+        const auto data = link.LastBlockData(k);
+        std::copy(data.begin(), data.end(), result.image.begin() + BlockTable[k].offset);
     });
     return result;
 }

@@ -50,9 +50,10 @@ DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address) {
     TModbus& link = panel.Link();
     if (!link.ReadDeviceInfo(address))
         throw UserError("Ошибка I/O", link.LastCause());
-    info.firmwareMajor = link.Buffer()[FirmwareMajorOffset];
-    info.firmwareMinor = link.Buffer()[FirmwareMinorOffset];
-    info.board = link.Buffer()[BoardTypeOffset];
+    const TModbus::DeviceInformation read = link.LastDeviceInformation();
+    info.firmwareMajor = read.firmwareMajor;
+    info.firmwareMinor = read.firmwareMinor;
+    info.board = read.board;
     return info;
 }
 
@@ -97,9 +98,11 @@ std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
     TModbus& link = panel.Link();
     if (!link.ReadBlock(address, NamurBlock))
         throw UserError(ExchangeError, link.LastCause());
+    // The four bytes of block 10, low byte first.
+    const auto data = link.LastBlockData(NamurBlock);
     std::uint32_t marks = 0;
-    for (int i = 3; i >= 0; --i)
-        marks = (marks << 8) | link.Buffer()[rtu::BlockDataOffset + i];
+    for (auto byte = data.rbegin(); byte != data.rend(); ++byte)
+        marks = (marks << 8) | *byte;
     return marks;
 }
 

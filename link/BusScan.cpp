@@ -34,9 +34,10 @@ void ReadDetails(TModbus& link, FoundPanel& panel, const ScanSettings& settings)
     if (!link.ReadDeviceInfo(panel.address))
         return;
     panel.deviceInfo = true;
-    panel.firmwareMajor = link.Buffer()[FirmwareMajorOffset];
-    panel.firmwareMinor = link.Buffer()[FirmwareMinorOffset];
-    panel.board = link.Buffer()[BoardTypeOffset];
+    const TModbus::DeviceInformation info = link.LastDeviceInformation();
+    panel.firmwareMajor = info.firmwareMajor;
+    panel.firmwareMinor = info.firmwareMinor;
+    panel.board = info.board;
 }
 
 // The link's waits as they were and the port closed, whatever way the scan ends.
@@ -146,9 +147,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                 creditLate(link.Stray());
                 if (!answered)
                     continue;
-                std::array<std::uint8_t, 4> id{};
-                std::copy_n(link.Buffer().begin() + 2, 4, id.begin());
-                report(address, id);
+                report(address, link.LastIdentification());
             }
             if (!stopped) { // the last probe's reply may still be on its way
                 std::this_thread::sleep_for(settings.wait ? *settings.wait : ProbeWait(baud));

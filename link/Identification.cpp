@@ -74,11 +74,10 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
     if (!link.ReportSlaveId(address, IdentificationReplyLength))
         throw UserError(silent, link.LastCause());
     // The CRC of the identification is not judged: the family bytes decide.
-    const auto& reply = link.Buffer();
+    const auto id = link.LastIdentification();
     int family = -1;
     for (std::size_t i = 0; i < FamilyIdentification.size(); ++i)
-        if (std::equal(FamilyIdentification[i].begin(), FamilyIdentification[i].end(),
-                       reply.begin() + 2))
+        if (FamilyIdentification[i] == id)
             family = static_cast<int>(i);
     if (family < 0)
         throw UserError(DeviceText(addressText, settings.port) + "не является КЕВ-07 или КЕВ-09");
@@ -86,8 +85,8 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
     std::this_thread::sleep_for(PauseBeforeDeviceInfo);
     if (!link.ReadDeviceInfo(address))
         throw UserError(silent, link.LastCause());
-    const int major = link.Buffer()[FirmwareMajorOffset];
-    const int minor = link.Buffer()[FirmwareMinorOffset];
+    const int major = link.LastDeviceInformation().firmwareMajor;
+    const int minor = link.LastDeviceInformation().firmwareMinor;
     if (checkVersion && (major != RequiredFirmwareMajor || minor != RequiredFirmwareMinor))
         throw UserError("Конфликт версий ПО - требуется программатор v" + std::to_string(major) +
                         "." + std::to_string(minor) + "0");

@@ -25,9 +25,6 @@ inline constexpr int RequiredFirmwareMajor = 1;
 inline constexpr int RequiredFirmwareMinor = 7;
 
 // Where the device-information reply keeps what the callers read.
-inline constexpr std::size_t FirmwareMajorOffset = 5;
-inline constexpr std::size_t FirmwareMinorOffset = 6;
-inline constexpr std::size_t BoardTypeOffset = 7;
 inline constexpr std::uint8_t UndefinedBoardType = 0xFF;
 
 inline constexpr std::size_t FrameBufferSize = 256;

@@ -91,6 +91,23 @@ public:
     bool ApplyConfig(int address);
     bool WriteServiceBlock(int address, int index, const std::uint8_t* source);
 
+    // The last reply decoded, after the request that asked for it succeeded:
+    // nobody else reads a reply's bytes by their place.
+    struct DeviceInformation {
+        int firmwareMajor = 0;
+        int firmwareMinor = 0;
+        std::uint8_t board = 0;
+    };
+    DeviceInformation LastDeviceInformation() const;
+    // The identification's count byte and the three bytes after it.
+    std::array<std::uint8_t, 4> LastIdentification() const;
+    // The ready poll's answer was "ready" (a busy panel answers with an exception).
+    bool LastPollSaidReady() const;
+    // The apply's verdict byte: 1 means the panel did not start programming.
+    std::uint8_t LastApplyAnswer() const;
+    // The data of a block read: the block's length of bytes.
+    std::span<const std::uint8_t> LastBlockData(int block) const;
+
     void SetStatus(StatusSink status) { status_ = std::move(status); }
     // The commands above the requests leave their own texts in the same sink.
     void Status(const std::string& text) const {

@@ -28,6 +28,11 @@ constexpr TModbus::Judge ApplyJudge{false, false};
 constexpr int ShortReply = 5;       // write, apply and service-block answers
 constexpr int DeviceInfoReply = 10; // up to the board type and the CRC
 constexpr int BlockReplyOverhead = 8;
+// Where the replies carry what the commands need.
+constexpr std::size_t IdentificationAt = 2; // the count, then the family bytes
+constexpr std::size_t DeviceInfoMajorAt = 5;
+constexpr std::size_t DeviceInfoMinorAt = 6;
+constexpr std::size_t DeviceInfoBoardAt = 7;
 
 // address 46 00 N sub, where N counts the bytes from the sub-function to the CRC.
 std::vector<std::uint8_t> ServiceFrame(int address, std::uint8_t sub, std::size_t arguments) {
@@ -190,6 +195,31 @@ bool TModbus::WriteBlock(int address, int block, const std::uint8_t* source) {
 
 bool TModbus::ApplyConfig(int address) {
     return Request(ServiceFrame(address, rtu::Apply, 0), true, ShortReply, ApplyJudge);
+}
+
+TModbus::DeviceInformation TModbus::LastDeviceInformation() const {
+    return {buffer_.at(DeviceInfoMajorAt), buffer_.at(DeviceInfoMinorAt),
+            buffer_.at(DeviceInfoBoardAt)};
+}
+
+std::array<std::uint8_t, 4> TModbus::LastIdentification() const {
+    std::array<std::uint8_t, 4> id{};
+    std::copy_n(buffer_.begin() + IdentificationAt, id.size(), id.begin());
+    return id;
+}
+
+bool TModbus::LastPollSaidReady() const {
+    return buffer_.size() > 1 && buffer_[1] == rtu::PollReady;
+}
+
+std::uint8_t TModbus::LastApplyAnswer() const {
+    return buffer_.at(rtu::ApplyAnswerOffset);
+}
+
+std::span<const std::uint8_t> TModbus::LastBlockData(int block) const {
+    if (!ValidBlock(block))
+        return {};
+    return std::span(buffer_).subspan(rtu::BlockDataOffset, BlockTable[block].length);
 }
 
 bool TModbus::WriteServiceBlock(int address, int index, const std::uint8_t* source) {
