@@ -93,9 +93,12 @@ bool ConnectionPopup::SelectPort(const std::string& name) {
     return item >= 0;
 }
 
-void ConnectionPopup::ChooseLine(int baud, bool twoStopBits, kev::slave::Parity parity) {
+void ConnectionPopup::ChooseLine(int baud, int stopBits, int parity) {
     speedList->setCurrentIndex(kev::SpeedIndex(baud));
-    ShowLineFormat(twoStopBits, parity);
+    ShowLineFormat(stopBits != kev::OneStopBit, parity == kev::EvenParity ? kev::slave::Parity::Even
+                                                : parity == kev::OddParity
+                                                    ? kev::slave::Parity::Odd
+                                                    : kev::slave::Parity::None);
 }
 
 kev::LinkSettings ConnectionPopup::Settings() const {

@@ -41,8 +41,9 @@ public:
     bool SelectPort(const std::string& name);
 
     kev::LinkSettings Settings() const;
-    // Chooses a speed and a line format, as a panel found by the scan answered.
-    void ChooseLine(int baud, bool twoStopBits, kev::slave::Parity parity);
+    // Chooses a speed and a line format (the link's codes), as a panel found by
+    // the scan answered.
+    void ChooseLine(int baud, int stopBits, int parity);
     // Shows the pop-up with its top-left corner on the last pixel row of button.
     void ShowBelow(QToolButton* button);
     // The toolbar button's click: opens the pop-up, or leaves it closed when the

@@ -324,16 +324,22 @@ void MainWindow::NewConfiguration(QObject* sender) {
     doc_.ForgetFileName(); // the next "Сохранить" asks; the old name is kept
 }
 
-bool MainWindow::SaveChangesFirst() {
+bool MainWindow::HasUnsavedChanges() {
     SetPages(); // what waits in the controls counts too
-    if (!doc_.Modified())
-        return true;
+    return doc_.Modified();
+}
+
+bool MainWindow::SaveChangesFirst() {
+    return !HasUnsavedChanges() || OfferToSave();
+}
+
+bool MainWindow::OfferToSave() {
     const QString name = doc_.FileNameKnown()
                              ? QString::fromStdString(kev::file::BaseName(doc_.FileName()))
                              : QString("Без имени");
     switch (dialogs_.AskYesNoCancel(kev::AppTitle, "Сохранить изменения в «" + name + "»?")) {
     case Dialogs::Answer::Yes:
-        return Save(saveButton, !doc_.FileNameKnown());
+        return Save(!doc_.FileNameKnown());
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:
@@ -390,10 +396,10 @@ void MainWindow::OpenConfigurationFile(const QString& path) {
 }
 
 void MainWindow::SaveAs(QObject* sender) {
-    Save(sender, sender != nullptr);
+    Save(sender != nullptr);
 }
 
-bool MainWindow::Save(QObject*, bool askForName) {
+bool MainWindow::Save(bool askForName) {
     if (!CommitEdits())
         return false;
     bool saved = false;
@@ -469,9 +475,8 @@ QString MainWindow::StatusText() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    SetPages();
-    const bool close = doc_.Modified()
-                           ? SaveChangesFirst()
+    const bool close = HasUnsavedChanges()
+                           ? OfferToSave()
                            : dialogs_.Ask(kev::AppTitle, "Завершить работу программы?",
                                           Dialogs::Icon::Warning, Dialogs::Default::Cancel);
     if (close)

@@ -159,9 +159,14 @@ private:
     // text off the status line (a read's own text stays).
     void FinishExchange(const QString& statusBefore);
 
-    // Saves as "Сохранить" does (sender: the user picks a name when none is
-    // known); false when nothing was saved.
-    bool Save(QObject* sender, bool askForName);
+    // Saves the configuration, asking for a name first when askForName; false
+    // when nothing was saved.
+    bool Save(bool askForName);
+    // The image, with what waits in the controls, differs from what was last
+    // saved, opened, read or written.
+    bool HasUnsavedChanges();
+    // "Сохранить изменения в «…»?": false when the command must stop.
+    bool OfferToSave();
     // Before a command that replaces the configuration: with changes not yet
     // saved, asks whether to save them first. False when the command must stop.
     bool SaveChangesFirst();

@@ -255,10 +255,7 @@ void ScanDialog::Choose(int row) {
         return;
     const kev::FoundPanel& p = found_[static_cast<std::size_t>(row)];
     connection_.SelectPort(scanPortList->currentData().toString().toStdString());
-    connection_.ChooseLine(p.baud, p.stopBits != kev::OneStopBit,
-                           p.parity == kev::EvenParity  ? kev::slave::Parity::Even
-                           : p.parity == kev::OddParity ? kev::slave::Parity::Odd
-                                                        : kev::slave::Parity::None);
+    connection_.ChooseLine(p.baud, p.stopBits, p.parity);
     address_.setText(QString::number(p.address));
     accept();
 }

@@ -15,4 +15,16 @@ int LeadingInteger(const std::string& text) {
     return static_cast<int>(value);
 }
 
+std::string HexBytes(std::span<const std::uint8_t> bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += digits[b >> 4];
+        text += digits[b & 0x0F];
+    }
+    return text;
+}
+
 } // namespace kev

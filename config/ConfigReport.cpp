@@ -1,6 +1,7 @@
 #include "config/ConfigReport.h"
 
 #include "base/LineSpeeds.h"
+#include "base/Numbers.h"
 #include "config/DeviceOptions.h"
 #include "config/ExternalNet.h"
 #include "config/InputTypes.h"
@@ -36,17 +37,6 @@ std::string Hex(std::uint8_t byte) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", byte);
     return text;
-}
-
-// Bytes as two hexadecimal digits each, separated by blanks.
-template <typename Bytes> std::string HexBytes(const Bytes& bytes) {
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02X", b);
-        out += (out.empty() ? "" : " ") + std::string(text);
-    }
-    return out;
 }
 
 // A value the pages show differently from what is stored gets the stored code.
@@ -93,9 +83,9 @@ void SlavePage(Report& r, const ConfigImage& im) {
     r.Add("Стоп-биты", s.twoStopBits ? "Два" : "Один");
     const char* parity[] = {"Отсутствует", "Четный", "Нечетный", "?"};
     const std::string shown = parity[static_cast<int>(s.parity)];
-    r.Add("Паритет", s.parity == Parity::Unknown ? WithCode(shown, s.lineFormat & 0x30) : shown);
-    r.Add("Прочее (блок 1)", "байт 2 (биты 0–2, 6–7): " + Hex(s.lineFormat & 0xC7) +
-                                 "; байты 3–6: " + HexBytes(s.tail));
+    r.Add("Паритет", s.parity == Parity::Unknown ? WithCode(shown, s.parityBits) : shown);
+    r.Add("Прочее (блок 1)",
+          "байт 2 (биты 0–2, 6–7): " + Hex(s.otherFormatBits) + "; байты 3–6: " + HexBytes(s.tail));
 }
 
 void InputsPage(Report& r, const ConfigImage& im) {
@@ -183,26 +173,12 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
                       std::to_string(RecordCapacity));
     };
     // Records past the count are not in use; those holding anything are shown raw.
-    auto unused = [&r](const std::string& name, std::size_t inUse, auto bytesOf) {
+    auto unused = [&r, &im](const std::string& name, std::size_t inUse, int block) {
         for (std::size_t k = inUse; k < RecordCapacity; ++k) {
-            const auto bytes = bytesOf(k);
+            const auto bytes = StoredRecord(im, block, static_cast<int>(k));
             if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }))
                 r.Add(name + " " + std::to_string(k + 1) + " (не используется)", HexBytes(bytes));
         }
-    };
-    auto requestBytes = [&net](std::size_t k) {
-        const MasterRequest& q = net.requests.records[k];
-        return std::array<std::uint8_t, 5>{q.device, q.function,
-                                           static_cast<std::uint8_t>(q.address & 0xFF),
-                                           static_cast<std::uint8_t>(q.address >> 8), q.count};
-    };
-    auto recordBytes = [](const Table<MasterAddressRecord>& table) {
-        return [&table](std::size_t k) {
-            const MasterAddressRecord& a = table.records[k];
-            return std::array<std::uint8_t, 5>{
-                a.device, a.unused1, static_cast<std::uint8_t>(a.address & 0xFF),
-                static_cast<std::uint8_t>(a.address >> 8), a.unused4};
-        };
     };
 
     count("Запросы", net.requests.count);
@@ -215,15 +191,16 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
                   std::to_string(q.count) + ", квитирование " + addressFor(net.receipts, q.device) +
                   ", сброс " + addressFor(net.unsets, q.device));
     }
-    unused("Запрос", requests.size(), requestBytes);
+    unused("Запрос", requests.size(), RequestTableBlock);
 
     // The acknowledge and reset tables whole: also records no request names.
     const struct {
         const char* name;
         const char* record;
         const Table<MasterAddressRecord>& table;
-    } tables[] = {{"Записи квитирования", "Квитирование", net.receipts},
-                  {"Записи сброса", "Сброс", net.unsets}};
+        int block;
+    } tables[] = {{"Записи квитирования", "Квитирование", net.receipts, ReceiptTableBlock},
+                  {"Записи сброса", "Сброс", net.unsets, UnsetTableBlock}};
     for (const auto& t : tables) {
         count(t.name, t.table.count);
         const auto records = t.table.InUse();
@@ -235,7 +212,7 @@ void ExternalNetPage(Report& r, const ConfigImage& im) {
                 value += ", байты 1 и 4: " + Hex(a.unused1) + " " + Hex(a.unused4);
             r.Add(std::string(t.record) + " " + std::to_string(k + 1), value);
         }
-        unused(t.record, records.size(), recordBytes(t.table));
+        unused(t.record, records.size(), t.block);
     }
 }
 

@@ -42,7 +42,6 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    const Workspace& State() const { return ws_; }
     const ConfigImage& Image() const { return ws_.image; }
     std::int32_t Family() const { return ws_.DeviceFamily; }
     // The file the image last came from or went to. While it is known,

@@ -6,7 +6,6 @@ namespace kev::externalnet {
 
 namespace {
 
-constexpr std::size_t RecordSize = 5;
 static_assert(BlockTable[RequestTableBlock].length == 1 + RecordCapacity * RecordSize);
 
 std::size_t RecordAt(int block, int index) {
@@ -73,6 +72,13 @@ void StoreExternalNet(ConfigImage& image, const ExternalNet& net) {
                                                                   net.receipts);
     StoreTable<MasterAddressRecord, RecordUnused1, RecordUnused4>(image, UnsetTableBlock,
                                                                   net.unsets);
+}
+
+std::array<std::uint8_t, RecordSize> StoredRecord(const ConfigImage& image, int block, int index) {
+    std::array<std::uint8_t, RecordSize> bytes{};
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(RecordAt(block, index)), RecordSize,
+                bytes.begin());
+    return bytes;
 }
 
 std::string AddressText(std::uint16_t address) {

@@ -50,6 +50,10 @@ struct ExternalNet {
 };
 
 ExternalNet ReadExternalNet(const ConfigImage& image);
+// The five bytes of record index of a table block (7..9) as stored, for showing
+// records past the count, which no page shows.
+inline constexpr std::size_t RecordSize = 5;
+std::array<std::uint8_t, RecordSize> StoredRecord(const ConfigImage& image, int block, int index);
 // Writes every record, also those beyond the count, so nothing is lost.
 void StoreExternalNet(ConfigImage& image, const ExternalNet& net);
 

@@ -90,7 +90,9 @@ SlaveSettings ReadSlaveSettings(const ConfigImage& image) {
     s.speedItem = SpeedItemOfCode(s.speedCode);
     s.twoStopBits = image[LineFormatAt] & TwoStopBits;
     s.parity = ParityOf(image[LineFormatAt]);
-    s.lineFormat = image[LineFormatAt];
+    s.parityBits = image[LineFormatAt] & ParityMask;
+    s.otherFormatBits =
+        static_cast<std::uint8_t>(image[LineFormatAt] & ~(ParityMask | TwoStopBits));
     std::copy(image.begin() + SpeedExtra1At, image.begin() + Reserved2At + 1, s.tail.begin());
     return s;
 }

@@ -21,9 +21,11 @@ struct SlaveSettings {
     std::uint8_t speedCode = 0;
     bool twoStopBits = true;
     Parity parity = Parity::None;
-    // As read, for showing what no control owns: the whole line format byte
-    // and the block's bytes 3..6. Store ignores them.
-    std::uint8_t lineFormat = 0;
+    // As read, for showing what no control owns: the parity bits in place
+    // (beside an unknown parity), the line format's other bits in place and the
+    // block's bytes 3..6. Store ignores them.
+    std::uint8_t parityBits = 0;
+    std::uint8_t otherFormatBits = 0;
     std::array<std::uint8_t, 4> tail{};
 };
 

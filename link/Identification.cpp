@@ -73,7 +73,7 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     if (!link.ReportSlaveId(address, IdentificationReplyLength))
         throw UserError(silent, link.LastCause());
-    // The CRC of the identification is not judged: the family bytes decide.
+    // The reply's CRC confirmed it; its family bytes decide what answered.
     const auto id = link.LastIdentification();
     int family = -1;
     for (std::size_t i = 0; i < FamilyIdentification.size(); ++i)

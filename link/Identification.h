@@ -24,7 +24,7 @@ inline constexpr int IdentificationReplyLength = 8;
 inline constexpr int RequiredFirmwareMajor = 1;
 inline constexpr int RequiredFirmwareMinor = 7;
 
-// Where the device-information reply keeps what the callers read.
+// The board type of a panel whose variant was never set.
 inline constexpr std::uint8_t UndefinedBoardType = 0xFF;
 
 inline constexpr std::size_t FrameBufferSize = 256;

@@ -2,18 +2,6 @@
 
 namespace kev {
 
-std::string HexBytes(std::span<const std::uint8_t> bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += digits[b >> 4];
-        text += digits[b & 0x0F];
-    }
-    return text;
-}
-
 TModbus::TModbus(StatusSink status, std::chrono::milliseconds receiveWait)
     : status_(std::move(status)), receiveWait_(receiveWait) {}
 

@@ -5,6 +5,7 @@
 // short status text in the sink.
 
 #include "base/Crc16.h"
+#include "base/Numbers.h" // HexBytes, for the frames a trace shows
 #include "link/ReplyScan.h"
 #include "link/SerialPort.h"
 
@@ -25,9 +26,6 @@ using FrameTrace = std::function<void(bool sent, std::span<const std::uint8_t> f
 
 // The one service block there is, index 0.
 inline constexpr int ServiceBlockLength = 8;
-
-// "01 11 C0 2C": a frame as logs show it.
-std::string HexBytes(std::span<const std::uint8_t> bytes);
 
 class TModbus {
 public:

@@ -38,7 +38,6 @@ public:
     void DiscardOpenEditor();
     // Ends the open editor as Enter would; false when its number was refused.
     bool CommitOpenEditor();
-    bool HasOpenEditor() const { return !open_.isNull(); }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;

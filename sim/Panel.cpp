@@ -10,6 +10,16 @@ namespace kev::sim {
 
 namespace {
 
+// Other bytes on the line before the reply: at once in one piece, or the reply
+// after the gap.
+Response Preceded(const Frame& first, const Frame& reply, std::chrono::milliseconds gap) {
+    if (gap.count() > 0)
+        return {{first, reply}, gap};
+    Frame both = first;
+    both.insert(both.end(), reply.begin(), reply.end());
+    return {{both}};
+}
+
 constexpr std::uint8_t BusyException = 0x06; // slave device busy
 
 bool IsBlock(int block) {
@@ -108,19 +118,9 @@ Response Panel::Respond(const Frame& request) {
         return {{WithCrc(std::move(other))}};
     }
     case Fault::StrayBytes:
-        if (rule->gap.count() == 0) {
-            Frame noisy = StrayNoise;
-            noisy.insert(noisy.end(), reply->begin(), reply->end());
-            return {{noisy}};
-        }
-        return {{StrayNoise, *reply}, rule->gap};
+        return Preceded(StrayNoise, *reply, rule->gap);
     case Fault::Echo:
-        if (rule->gap.count() == 0) {
-            Frame echoed = request;
-            echoed.insert(echoed.end(), reply->begin(), reply->end());
-            return {{echoed}};
-        }
-        return {{request, *reply}, rule->gap};
+        return Preceded(request, *reply, rule->gap);
     case Fault::HangUp:
         state_.silent = true;
         return {{}, {}, true};

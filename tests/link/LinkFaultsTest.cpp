@@ -2,7 +2,6 @@
 // pieces or late, a line that goes away, a port that cannot be had. Every
 // failure carries its cause; no reply is credited to the wrong device.
 
-#include "base/Crc16.h"
 #include "base/UserError.h"
 #include "config/DeviceTransfer.h"
 #include "config/ServiceCommands.h"
@@ -28,34 +27,15 @@ using sim::FaultPlan;
 using sim::FaultRule;
 using sim::PanelState;
 using sim::RequestKind;
+using sim::WithCrc;
 
 namespace {
-
-std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame) {
-    const std::uint16_t crc = Crc16(frame);
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    return frame;
-}
 
 std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
     std::vector<std::uint8_t> all;
     for (const auto& p : parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
-}
-
-// A command's message and the cause under it.
-struct Failure {
-    std::string message, cause;
-};
-Failure FailureOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const UserError& e) {
-        return {e.what(), e.Detail()};
-    }
-    return {};
 }
 
 BusPanel At(int address, FaultPlan plan = {}) {

@@ -19,12 +19,20 @@ struct PanelSession {
     kev::FixedConnection connection;
 };
 
-// The message a command raised, or "" when it finished.
-inline std::string MessageOf(const std::function<void()>& command) {
+// The message a command raised and the cause under it; both "" when it finished.
+struct Failure {
+    std::string message, cause;
+};
+inline Failure FailureOf(const std::function<void()>& command) {
     try {
         command();
     } catch (const kev::UserError& e) {
-        return e.what();
+        return {e.what(), e.Detail()};
     }
-    return "";
+    return {};
+}
+
+// The message a command raised, or "" when it finished.
+inline std::string MessageOf(const std::function<void()>& command) {
+    return FailureOf(command).message;
 }
