@@ -119,7 +119,7 @@ kev::LinkSettings ConnectionPopup::Settings() const {
     return s;
 }
 
-int ConnectionPopup::Connect(bool checkVersion) {
+kev::ConnectedPanel ConnectionPopup::Connect(bool checkVersion) {
     return kev::Connect(link_, Settings(), address_->text().toStdString(), checkVersion);
 }
 

@@ -31,7 +31,7 @@ public:
 
     // Opens the link with the chosen settings and identifies the panel: its family
     // index. Raises UserError; the link may be left open, Disconnect closes it.
-    int Connect(bool checkVersion) override;
+    kev::ConnectedPanel Connect(bool checkVersion) override;
     bool Disconnect() override;
     kev::TModbus& Link() override { return link_; }
     // The chosen item's port name, without the description the list shows beside

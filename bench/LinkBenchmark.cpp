@@ -104,9 +104,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%d exchanges each against the simulated panel on %s\n", exchanges,
                 server.PortName().c_str());
-    Print("ReadDeviceInfo", Time(exchanges, [&] { return link.ReadDeviceInfo(1); }), 0);
-    Print("ReadBlock (block 3)", Time(exchanges, [&] { return link.ReadBlock(1, 3); }), 10);
-    Print("ReadBlock (block 7)", Time(exchanges, [&] { return link.ReadBlock(1, 7); }), 10);
+    Print("ReadDeviceInfo",
+          Time(exchanges, [&] { return static_cast<bool>(link.ReadDeviceInfo(1)); }), 0);
+    Print("ReadBlock (block 3)",
+          Time(exchanges, [&] { return static_cast<bool>(link.ReadBlock(1, 3)); }), 10);
+    Print("ReadBlock (block 7)",
+          Time(exchanges, [&] { return static_cast<bool>(link.ReadBlock(1, 7)); }), 10);
     link.Close();
 
     // Whole commands: identification (20 ms), then per block its 100 ms pause and

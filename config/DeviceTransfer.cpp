@@ -1,7 +1,5 @@
 #include "config/DeviceTransfer.h"
 
-#include "link/RtuProtocol.h"
-
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -10,14 +8,12 @@ namespace kev::transfer {
 
 namespace {
 
-constexpr std::uint8_t ApplyNotStarted = 1;
-
 const char* const IoError = "Ошибка I/O";
 
-// What the link knows of a failure, and the block it concerned.
-std::string CauseAt(const TModbus& link, int block) {
-    const std::string cause = link.LastCause().empty() ? "нет ответа" : link.LastCause();
-    return cause + ", блок " + std::to_string(block);
+// Why a request failed, and the block it concerned.
+std::string CauseAt(const LinkFailure& failure, int block) {
+    return (failure.cause.empty() ? "нет ответа" : failure.cause) + ", блок " +
+           std::to_string(block);
 }
 
 // The transfer set in order, each block after the block pause.
@@ -37,7 +33,8 @@ void ForEachTransferBlock(bool namurMode, const Progress& progress,
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
     for (int poll = 0; poll < limit; ++poll) {
         std::this_thread::sleep_for(pause);
-        if (link.PollReady(address) && link.LastPollSaidReady())
+        const auto state = link.PollReady(address);
+        if (state && *state == rtu::PollState::Ready)
             return true;
         if (link.LineGone())
             return false; // no panel will answer a line that is gone
@@ -53,27 +50,29 @@ std::string NotReadyCause(const TModbus& link, int polls) {
 
 void ApplyOnPanel(TModbus& link, int address) {
     // Without an answer the panel may not have applied anything: that is a failure.
-    if (!link.ApplyConfig(address))
-        throw UserError(IoError, link.LastCause());
-    if (link.LastApplyAnswer() == ApplyNotStarted)
+    const auto verdict = link.ApplyConfig(address);
+    if (!verdict)
+        throw UserError(IoError, verdict.Cause());
+    if (*verdict == rtu::ApplyVerdict::NotStarted)
         throw UserError("Программирование не запускалось");
 }
 
 ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode,
                              const ConfigImage& current, const Progress& progress) {
     ReadResult result{current, 0};
-    result.family = panel.Connect(true);
-    TModbus& link = panel.Link();
-    if (link.LastDeviceInformation().board == kev::UndefinedBoardType)
+    const ConnectedPanel connected = panel.Connect(true);
+    result.family = connected.family;
+    if (connected.info.board == kev::UndefinedBoardType)
         throw UndefinedBoard();
 
+    TModbus& link = panel.Link();
     ForEachTransferBlock(namurMode, progress, [&](int k) {
-        if (!link.ReadBlock(address, k)) {
+        const auto data = link.ReadBlock(address, k);
+        if (!data) {
             link.Status("Block: " + std::to_string(k));
-            throw UserError(IoError, CauseAt(link, k));
+            throw UserError(IoError, CauseAt(data.Failure(), k));
         }
-        const auto data = link.LastBlockData(k);
-        std::copy(data.begin(), data.end(), result.image.begin() + BlockTable[k].offset);
+        std::copy(data->begin(), data->end(), result.image.begin() + BlockTable[k].offset);
     });
     return result;
 }
@@ -84,9 +83,11 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
     panel.Connect(true); // the family and the board play no part in a write
     TModbus& link = panel.Link();
     ForEachTransferBlock(namurMode, progress, [&](int k) {
-        if (!link.WriteBlock(address, k, image.data() + BlockTable[k].offset)) {
+        const auto taken = link.WriteBlock(
+            address, k, std::span(image).subspan(BlockTable[k].offset, BlockTable[k].length));
+        if (!taken) {
             link.Status(std::to_string(k));
-            throw UserError(IoError, CauseAt(link, k));
+            throw UserError(IoError, CauseAt(taken.Failure(), k));
         }
         if (waiting)
             waiting();

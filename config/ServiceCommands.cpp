@@ -4,8 +4,8 @@
 #include "base/ImageBlocks.h"
 #include "base/UserError.h"
 #include "config/DeviceTransfer.h"
-#include "link/RtuProtocol.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <thread>
@@ -45,15 +45,14 @@ int DigitValue(char c, int base) {
 
 DeviceInfo ReadDeviceInformation(PanelConnection& panel, int address) {
     DeviceInfo info;
-    info.family = panel.Connect(false);
+    info.family = panel.Connect(false).family;
     std::this_thread::sleep_for(InfoPause);
-    TModbus& link = panel.Link();
-    if (!link.ReadDeviceInfo(address))
-        throw UserError("Ошибка I/O", link.LastCause());
-    const TModbus::DeviceInformation read = link.LastDeviceInformation();
-    info.firmwareMajor = read.firmwareMajor;
-    info.firmwareMinor = read.firmwareMinor;
-    info.board = read.board;
+    const auto read = panel.Link().ReadDeviceInfo(address);
+    if (!read)
+        throw UserError("Ошибка I/O", read.Cause());
+    info.firmwareMajor = read->firmwareMajor;
+    info.firmwareMinor = read->firmwareMinor;
+    info.board = read->board;
     return info;
 }
 
@@ -81,27 +80,26 @@ std::string InfoText(const DeviceInfo& info) {
 
 void ActivateBoard(PanelConnection& panel, int address, std::uint8_t boardCode,
                    const StageReport& stage) {
-    std::uint8_t serviceBlock[ServiceBlockLength] = {0x01, 0x02, 0x03, 0x04,
-                                                     0x05, 0x06, 0x07, 0x08};
+    std::array<std::uint8_t, rtu::ServiceBlockLength> serviceBlock{0x01, 0x02, 0x03, 0x04,
+                                                                   0x05, 0x06, 0x07, 0x08};
     panel.Connect(false);
     serviceBlock[0] = boardCode;
     TModbus& link = panel.Link();
     if (stage)
         stage(Stage::Writing);
-    if (!link.WriteServiceBlock(address, 0, serviceBlock))
-        throw UserError(ExchangeError, link.LastCause());
+    if (const auto taken = link.WriteServiceBlock(address, 0, serviceBlock); !taken)
+        throw UserError(ExchangeError, taken.Cause());
     WaitAndApply(link, address, stage);
 }
 
 std::uint32_t ReadNamurMarks(PanelConnection& panel, int address) {
     panel.Connect(true);
-    TModbus& link = panel.Link();
-    if (!link.ReadBlock(address, NamurBlock))
-        throw UserError(ExchangeError, link.LastCause());
+    const auto data = panel.Link().ReadBlock(address, NamurBlock);
+    if (!data)
+        throw UserError(ExchangeError, data.Cause());
     // The four bytes of block 10, low byte first.
-    const auto data = link.LastBlockData(NamurBlock);
     std::uint32_t marks = 0;
-    for (auto byte = data.rbegin(); byte != data.rend(); ++byte)
+    for (auto byte = data->rbegin(); byte != data->rend(); ++byte)
         marks = (marks << 8) | *byte;
     return marks;
 }
@@ -155,14 +153,14 @@ void WriteNamurMarks(PanelConnection& panel, int address, const std::string& tex
     const auto marks = static_cast<std::uint32_t>(ParseInteger(text));
     TModbus& link = panel.Link();
     link.Status(std::to_string(marks));
-    const std::uint8_t block[4] = {
+    const std::array<std::uint8_t, 4> block{
         static_cast<std::uint8_t>(marks), static_cast<std::uint8_t>(marks >> 8),
         static_cast<std::uint8_t>(marks >> 16), static_cast<std::uint8_t>(marks >> 24)};
     panel.Connect(false);
     if (stage)
         stage(Stage::Writing);
-    if (!link.WriteBlock(address, NamurBlock, block))
-        throw UserError(ExchangeError, link.LastCause());
+    if (const auto taken = link.WriteBlock(address, NamurBlock, block); !taken)
+        throw UserError(ExchangeError, taken.Cause());
     WaitAndApply(link, address, stage);
 }
 

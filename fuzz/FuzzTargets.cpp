@@ -4,7 +4,7 @@
 #include "base/UserError.h"
 #include "config/ConfigFile.h"
 #include "link/ReplyScan.h"
-#include "link/RtuProtocol.h"
+#include "link/RtuFrames.h"
 #include "sim/FrameAssembler.h"
 #include "sim/Panel.h"
 
@@ -36,14 +36,12 @@ void ReplyScan(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return;
     // The requests of the link, with the length of their normal replies.
-    static constexpr ExpectedReply requests[] = {
-        {0, rtu::ReportSlaveId, 8, true},
-        {0, rtu::PollReady, 4},
-        {0, rtu::Service, 10},
-        {0, rtu::Service, 28},
-        {0, rtu::Service, 5},
+    static const rtu::Request requests[] = {
+        {0, rtu::RequestKind::ReportSlaveId}, {0, rtu::RequestKind::PollReady},
+        {0, rtu::RequestKind::DeviceInfo},    {0, rtu::RequestKind::ReadBlock, 4},
+        {0, rtu::RequestKind::WriteBlock, 3},
     };
-    ExpectedReply expected = requests[data[0] % std::size(requests)];
+    ExpectedReply expected = rtu::ReplyTo(requests[data[0] % std::size(requests)]);
     expected.address = data[1];
     const std::span<const std::uint8_t> line(data + 2, size - 2);
     const kev::ReplyScan scan = ScanReply(line, expected);

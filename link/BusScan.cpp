@@ -2,7 +2,6 @@
 
 #include "base/UserError.h"
 #include "link/Identification.h"
-#include "link/RtuProtocol.h"
 
 #include <algorithm>
 #include <thread>
@@ -12,14 +11,14 @@ namespace kev {
 namespace {
 
 constexpr int BitsPerByte = 11; // start, 8 data, parity or a second stop, stop
-constexpr std::size_t IdentificationRequestLength = 4;
-constexpr std::size_t DeviceInfoRequestLength = 7;
-constexpr std::size_t DeviceInfoReplyLength = 10;
 // USB adapters deliver in packets, tens of milliseconds apart at worst.
 constexpr std::chrono::milliseconds AdapterMargin{20};
 constexpr std::chrono::milliseconds PauseBeforeDeviceInfo{20};
 
-std::chrono::milliseconds WireTime(std::size_t bytes, int baud) {
+// The request's and its panel's reply's time on the line at that speed.
+std::chrono::milliseconds WireTime(rtu::RequestKind kind, int baud) {
+    const rtu::Request request{1, kind};
+    const std::size_t bytes = rtu::Encode(request).size() + rtu::ReplyTo(request).length;
     const auto micros = static_cast<long long>(bytes) * BitsPerByte * 1'000'000 / baud;
     return std::chrono::milliseconds((micros + 999) / 1000);
 }
@@ -27,17 +26,16 @@ std::chrono::milliseconds WireTime(std::size_t bytes, int baud) {
 // A panel that identified itself is asked what it carries.
 void ReadDetails(TModbus& link, FoundPanel& panel, const ScanSettings& settings) {
     std::this_thread::sleep_for(PauseBeforeDeviceInfo);
-    link.SetFirstByteWait(
-        settings.wait ? *settings.wait
-                      : WireTime(DeviceInfoRequestLength + DeviceInfoReplyLength, panel.baud) +
-                            AdapterMargin);
-    if (!link.ReadDeviceInfo(panel.address))
+    link.SetFirstByteWait(settings.wait
+                              ? *settings.wait
+                              : WireTime(rtu::RequestKind::DeviceInfo, panel.baud) + AdapterMargin);
+    const auto info = link.ReadDeviceInfo(panel.address);
+    if (!info)
         return;
     panel.deviceInfo = true;
-    const TModbus::DeviceInformation info = link.LastDeviceInformation();
-    panel.firmwareMajor = info.firmwareMajor;
-    panel.firmwareMinor = info.firmwareMinor;
-    panel.board = info.board;
+    panel.firmwareMajor = info->firmwareMajor;
+    panel.firmwareMinor = info->firmwareMinor;
+    panel.board = info->board;
 }
 
 // The link's waits as they were and the port closed, whatever way the scan ends.
@@ -56,26 +54,8 @@ void ThrowIfLineGone(TModbus& link) {
 
 } // namespace
 
-std::vector<LateIdentification> FindIdentifications(std::span<const std::uint8_t> bytes) {
-    std::vector<LateIdentification> found;
-    for (std::size_t at = 0; at + 2 < bytes.size(); ++at) {
-        if (bytes[at + 1] != rtu::ReportSlaveId)
-            continue;
-        const std::size_t length = CountedReplyLength(bytes[at + 2]);
-        if (bytes.size() - at < length || length < 6 || Crc16(bytes.subspan(at, length)) != 0)
-            continue;
-        LateIdentification late;
-        late.address = bytes[at];
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 2, 4,
-                    late.identification.begin());
-        found.push_back(late);
-        at += length - 1;
-    }
-    return found;
-}
-
 std::chrono::milliseconds ProbeWait(int baud) {
-    return WireTime(IdentificationRequestLength + IdentificationReplyLength, baud) + AdapterMargin;
+    return WireTime(rtu::RequestKind::ReportSlaveId, baud) + AdapterMargin;
 }
 
 std::string ParityName(int parity) {
@@ -109,7 +89,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                 throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
                                 OpenFailureCause(settings.port, link.OpenError()));
             std::vector<int> seen; // addresses that answered at this setting
-            const auto report = [&](int address, const std::array<std::uint8_t, 4>& id) {
+            const auto report = [&](int address, const rtu::Identification& id) {
                 if (address < first || address > last ||
                     std::find(seen.begin(), seen.end(), address) != seen.end())
                     return;
@@ -132,7 +112,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
             };
             // A reply that came after its probe's wait still names its device.
             const auto creditLate = [&](const std::vector<std::uint8_t>& bytes) {
-                for (const LateIdentification& late : FindIdentifications(bytes))
+                for (const rtu::FoundIdentification& late : rtu::FindIdentifications(bytes))
                     report(late.address, late.identification);
             };
             for (int address = first; address <= last; ++address, ++done) {
@@ -142,12 +122,11 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                 }
                 creditLate(link.TakePending());
                 link.SetFirstByteWait(settings.wait ? *settings.wait : ProbeWait(baud));
-                const bool answered = link.ReportSlaveId(address, IdentificationReplyLength);
+                const auto id = link.ReportSlaveId(address);
                 ThrowIfLineGone(link);
                 creditLate(link.Stray());
-                if (!answered)
-                    continue;
-                report(address, link.LastIdentification());
+                if (id)
+                    report(address, *id);
             }
             if (!stopped) { // the last probe's reply may still be on its way
                 std::this_thread::sleep_for(settings.wait ? *settings.wait : ProbeWait(baud));

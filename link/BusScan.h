@@ -35,7 +35,7 @@ struct FoundPanel {
     int parity = NoParity;
     int stopBits = TwoStopBits;
     int family = -1; // -1: a device that is not a panel of ours
-    std::array<std::uint8_t, 4> identification{};
+    rtu::Identification identification{};
     bool deviceInfo = false; // firmware and board below were read
     int firmwareMajor = 0;
     int firmwareMinor = 0;
@@ -53,14 +53,6 @@ struct ScanProgress {
 // Return false to stop the scan before the next probe.
 using ScanProgressReport = std::function<bool(const ScanProgress&)>;
 using FoundReport = std::function<void(const FoundPanel&)>;
-
-// An identification reply found among bytes that came late, by its address.
-struct LateIdentification {
-    int address = 0;
-    std::array<std::uint8_t, 4> identification{};
-};
-// Every whole identification reply (function 0x11, its CRC good) in bytes.
-std::vector<LateIdentification> FindIdentifications(std::span<const std::uint8_t> bytes);
 
 // The wait for one probe: the request's and the 8-byte reply's time on the
 // line at that speed, and a margin for an adapter's latency.

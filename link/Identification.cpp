@@ -62,8 +62,8 @@ std::string DevicePath(const std::string& port) {
 #endif
 }
 
-int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
-            bool checkVersion) {
+ConnectedPanel Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
+                       bool checkVersion) {
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   FrameBufferSize) == -1)
@@ -71,26 +71,24 @@ int Connect(TModbus& link, const LinkSettings& settings, const std::string& addr
                         OpenFailureCause(settings.port, link.OpenError()));
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
-    if (!link.ReportSlaveId(address, IdentificationReplyLength))
-        throw UserError(silent, link.LastCause());
+    const auto id = link.ReportSlaveId(address);
+    if (!id)
+        throw UserError(silent, id.Cause());
     // The reply's CRC confirmed it; its family bytes decide what answered.
-    const auto id = link.LastIdentification();
-    int family = -1;
-    for (std::size_t i = 0; i < FamilyIdentification.size(); ++i)
-        if (FamilyIdentification[i] == id)
-            family = static_cast<int>(i);
-    if (family < 0)
+    const auto family = std::find(FamilyIdentification.begin(), FamilyIdentification.end(), *id);
+    if (family == FamilyIdentification.end())
         throw UserError(DeviceText(addressText, settings.port) + "не является КЕВ-07 или КЕВ-09");
 
     std::this_thread::sleep_for(PauseBeforeDeviceInfo);
-    if (!link.ReadDeviceInfo(address))
-        throw UserError(silent, link.LastCause());
-    const int major = link.LastDeviceInformation().firmwareMajor;
-    const int minor = link.LastDeviceInformation().firmwareMinor;
+    const auto info = link.ReadDeviceInfo(address);
+    if (!info)
+        throw UserError(silent, info.Cause());
+    const int major = info->firmwareMajor;
+    const int minor = info->firmwareMinor;
     if (checkVersion && (major != RequiredFirmwareMajor || minor != RequiredFirmwareMinor))
         throw UserError("Конфликт версий ПО - требуется программатор v" + std::to_string(major) +
                         "." + std::to_string(minor) + "0");
-    return family;
+    return {static_cast<int>(family - FamilyIdentification.begin()), *info};
 }
 
 } // namespace kev

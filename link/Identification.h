@@ -13,12 +13,11 @@
 
 namespace kev {
 
-// Bytes 2..5 of the identification reply, by family code.
-inline constexpr std::array<std::array<std::uint8_t, 4>, FamilyCount> FamilyIdentification{{
+// The identification's count and bytes, by family code.
+inline constexpr std::array<rtu::Identification, FamilyCount> FamilyIdentification{{
     {0x03, 0x20, 0x07, 0x32},
     {0x03, 0x0C, 0x09, 0x32},
 }};
-inline constexpr int IdentificationReplyLength = 8;
 
 // The firmware this tool programs: the same numbers as its own version 1.70.
 inline constexpr int RequiredFirmwareMajor = 1;
@@ -46,9 +45,14 @@ std::string OpenFailureCause(const std::string& port, int error);
 // The device path of a port name; a full path is taken as it is.
 std::string DevicePath(const std::string& port);
 
-// Opens the link and identifies the panel; returns its family index. The frame
-// buffer then holds the device-information reply.
-int Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
-            bool checkVersion);
+// Who answered: the panel's family index and what it carries.
+struct ConnectedPanel {
+    int family = 0;
+    rtu::DeviceInformation info;
+};
+
+// Opens the link and identifies the panel.
+ConnectedPanel Connect(TModbus& link, const LinkSettings& settings, const std::string& addressText,
+                       bool checkVersion);
 
 } // namespace kev

@@ -13,8 +13,8 @@ namespace kev {
 class PanelConnection {
 public:
     virtual ~PanelConnection() = default;
-    // Opens the link and identifies the panel: its family index. Raises UserError.
-    virtual int Connect(bool checkVersion) = 0;
+    // Opens the link and identifies the panel. Raises UserError.
+    virtual ConnectedPanel Connect(bool checkVersion) = 0;
     // Closes the link; safe when nothing is open.
     virtual bool Disconnect() = 0;
     virtual TModbus& Link() = 0;
@@ -28,7 +28,7 @@ public:
     FixedConnection(TModbus& link, LinkSettings settings, std::string addressText)
         : link_(link), settings_(std::move(settings)), addressText_(std::move(addressText)) {}
 
-    int Connect(bool checkVersion) override {
+    ConnectedPanel Connect(bool checkVersion) override {
         return kev::Connect(link_, settings_, addressText_, checkVersion);
     }
     bool Disconnect() override {

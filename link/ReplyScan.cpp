@@ -1,7 +1,6 @@
 #include "link/ReplyScan.h"
 
 #include "base/Crc16.h"
-#include "link/RtuProtocol.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +8,7 @@
 namespace kev {
 
 ReplyScan ScanReply(std::span<const std::uint8_t> bytes, const ExpectedReply& e) {
-    const auto exceptionCode = static_cast<std::uint8_t>(e.function | rtu::ExceptionBit);
+    const auto exceptionCode = static_cast<std::uint8_t>(e.function | ExceptionBit);
     std::optional<ReplyScan> damaged;
     // Of the replies that may still be coming, the one that needs the fewest
     // bytes: an echo whose third byte reads as a long count must not make the

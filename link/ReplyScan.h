@@ -20,6 +20,8 @@ struct ExpectedReply {
     bool countedLength = false;
 };
 
+// An exception reply carries the function code with this bit set, and a code.
+inline constexpr std::uint8_t ExceptionBit = 0x80;
 inline constexpr std::size_t ExceptionReplyLength = 5;
 // Address, function, the count, that many bytes, the CRC.
 inline constexpr std::size_t CountedReplyLength(std::uint8_t count) {

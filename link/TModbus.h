@@ -1,12 +1,15 @@
 #pragma once
 // The serial Modbus RTU link to one panel: the port, one frame buffer, the CRC,
 // and raw sends and receives with the link's timing. It is open only while a
-// device command runs. Requests never raise: they return false and leave a
-// short status text in the sink.
+// device command runs. Requests never raise: each returns its reply decoded or
+// its failure with the cause. Short diagnostic texts (byte counts, the CRC)
+// go to the status sink as well, for the hidden status label and `-v`.
 
 #include "base/Crc16.h"
 #include "base/Numbers.h" // HexBytes, for the frames a trace shows
+#include "link/LinkResult.h"
 #include "link/ReplyScan.h"
+#include "link/RtuFrames.h"
 #include "link/SerialPort.h"
 
 #include <array>
@@ -23,9 +26,6 @@ namespace kev {
 using StatusSink = std::function<void(const std::string&)>;
 using BeepSink = std::function<void()>;
 using FrameTrace = std::function<void(bool sent, std::span<const std::uint8_t> frame)>;
-
-// The one service block there is, index 0.
-inline constexpr int ServiceBlockLength = 8;
 
 class TModbus {
 public:
@@ -75,36 +75,22 @@ public:
     // CRC-16/MODBUS with its two bytes exchanged (base/Crc16.h); a whole valid frame gives 0.
     static std::uint16_t Crc16(std::span<const std::uint8_t> data) { return kev::Crc16(data); }
 
-    // The panel's requests. Each builds its frame at offset 0 of the buffer, sends
-    // it, reads a reply of fixed length over it and judges it; the reply stays in
-    // the buffer for the caller. Only the low 8 bits of address are sent.
-    bool ReportSlaveId(int address, int replyLength);
-    // True with offset 1 = 0x0E when the panel is ready; an exception reply
-    // (bit 7 set) is one byte longer and read whole.
-    bool PollReady(int address);
-    bool ReadDeviceInfo(int address);
-    bool ReadBlock(int address, int block);
-    bool WriteBlock(int address, int block, const std::uint8_t* source);
-    // True when any 5-byte answer came; offset 2 holds the panel's verdict.
-    bool ApplyConfig(int address);
-    bool WriteServiceBlock(int address, int index, const std::uint8_t* source);
-
-    // The last reply decoded, after the request that asked for it succeeded:
-    // nobody else reads a reply's bytes by their place.
-    struct DeviceInformation {
-        int firmwareMajor = 0;
-        int firmwareMinor = 0;
-        std::uint8_t board = 0;
-    };
-    DeviceInformation LastDeviceInformation() const;
-    // The identification's count byte and the three bytes after it.
-    std::array<std::uint8_t, 4> LastIdentification() const;
-    // The ready poll's answer was "ready" (a busy panel answers with an exception).
-    bool LastPollSaidReady() const;
-    // The apply's verdict byte: 1 means the panel did not start programming.
-    std::uint8_t LastApplyAnswer() const;
-    // The data of a block read: the block's length of bytes.
-    std::span<const std::uint8_t> LastBlockData(int block) const;
+    // The panel's requests. Each builds its frame at offset 0 of the buffer,
+    // sends it, finds its reply among what arrives (an echo or stray bytes
+    // before it skipped), confirms it by its CRC and decodes it; the reply
+    // stays in the buffer. Only the low 8 bits of address are sent.
+    LinkResult<rtu::Identification> ReportSlaveId(int address);
+    // A busy panel answers with an exception: that is its answer, not a failure.
+    LinkResult<rtu::PollState> PollReady(int address);
+    LinkResult<rtu::DeviceInformation> ReadDeviceInfo(int address);
+    // The block's bytes, as many as the block is long.
+    LinkResult<std::vector<std::uint8_t>> ReadBlock(int address, int block);
+    // data: exactly the block's length of bytes.
+    LinkResult<Taken> WriteBlock(int address, int block, std::span<const std::uint8_t> data);
+    // Any answer counts as an answer; the verdict says whether programming started.
+    LinkResult<rtu::ApplyVerdict> ApplyConfig(int address);
+    LinkResult<Taken> WriteServiceBlock(int address, int index,
+                                        std::span<const std::uint8_t> block);
 
     void SetStatus(StatusSink status) { status_ = std::move(status); }
     // The commands above the requests leave their own texts in the same sink.
@@ -117,10 +103,6 @@ public:
     // Sounds where a reply judged by its CRC was damaged.
     void SetBeep(BeepSink beep) { beep_ = std::move(beep); }
 
-    // Why the last request failed, in words for a second line under the
-    // command's message; empty after a success.
-    const std::string& LastCause() const { return lastCause_; }
-
     // Every reply's CRC decides; a damaged one fails.
     struct Judge {
         bool beep;    // a damaged reply sounds
@@ -128,26 +110,17 @@ public:
     };
 
 private:
-    // Sends frame (CRC appended), keeps the pause, finds the reply of
-    // replyLength bytes (or an exception reply) among what arrives, and judges it.
-    bool Request(std::vector<std::uint8_t> frame, bool pause, int replyLength, Judge judge);
+    // Sends the request, keeps the service pause, finds the reply and judges it.
+    LinkResult<rtu::Frame> Exchange(const rtu::Request& request, Judge judge);
     ReplyScan ReadReply(const ExpectedReply& expected, std::vector<std::uint8_t>& got);
-    bool FailReceive(const ExpectedReply& expected, const std::vector<std::uint8_t>& got,
-                     const ReplyScan& scan, Judge judge);
+    LinkFailure FailReceive(const ExpectedReply& expected, const std::vector<std::uint8_t>& got,
+                            const ReplyScan& scan, Judge judge);
     // The cause first, then the status text (if any): the last text stays the status.
-    bool Fail(const char* status, const std::string& cause = {}) {
-        lastCause_ = cause;
-        if (!cause.empty())
-            Status(cause);
-        if (status)
-            Status(status);
-        return false;
-    }
+    LinkFailure Fail(LinkFailure::Kind kind, const char* status, std::string cause);
 
     StatusSink status_;
     FrameTrace trace_;
     BeepSink beep_;
-    std::string lastCause_;
     std::chrono::milliseconds receiveWait_;
     std::optional<std::chrono::milliseconds> firstByteWait_;
     std::vector<std::uint8_t> stray_;

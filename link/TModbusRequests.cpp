@@ -1,8 +1,6 @@
 #include "link/TModbus.h"
 
 #include "base/ImageBlocks.h"
-#include "link/ReplyScan.h"
-#include "link/RtuProtocol.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,46 +23,41 @@ constexpr TModbus::Judge IdentificationJudge{false, true};
 constexpr TModbus::Judge PollJudge{false, true};
 constexpr TModbus::Judge CommandJudge{true, false};
 constexpr TModbus::Judge ApplyJudge{false, false};
-constexpr int ShortReply = 5;       // write, apply and service-block answers
-constexpr int DeviceInfoReply = 10; // up to the board type and the CRC
-constexpr int BlockReplyOverhead = 8;
-// Where the replies carry what the commands need.
-constexpr std::size_t IdentificationAt = 2; // the count, then the family bytes
-constexpr std::size_t DeviceInfoMajorAt = 5;
-constexpr std::size_t DeviceInfoMinorAt = 6;
-constexpr std::size_t DeviceInfoBoardAt = 7;
-
-// address 46 00 N sub, where N counts the bytes from the sub-function to the CRC.
-std::vector<std::uint8_t> ServiceFrame(int address, std::uint8_t sub, std::size_t arguments) {
-    return {static_cast<std::uint8_t>(address), rtu::Service, 0x00,
-            static_cast<std::uint8_t>(arguments + 1), sub};
-}
 
 bool ValidBlock(int block) {
     return block >= 0 && block < BlockCount;
 }
 
+rtu::Request RequestFor(int address, rtu::RequestKind kind, int index = 0,
+                        std::span<const std::uint8_t> data = {}) {
+    return {static_cast<std::uint8_t>(address), kind, static_cast<std::uint8_t>(index),
+            std::vector<std::uint8_t>(data.begin(), data.end())};
+}
+
 } // namespace
 
-bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLength, Judge judge) {
-    lastCause_.clear();
+LinkFailure TModbus::Fail(LinkFailure::Kind kind, const char* status, std::string cause) {
+    if (!cause.empty())
+        Status(cause);
+    if (status)
+        Status(status);
+    return {kind, std::move(cause)};
+}
+
+LinkResult<rtu::Frame> TModbus::Exchange(const rtu::Request& request, Judge judge) {
     stray_.clear();
-    const std::uint16_t crc = Crc16(frame);
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    const std::size_t needed = std::max(frame.size(), static_cast<std::size_t>(replyLength) + 1);
+    const rtu::Frame frame = rtu::Encode(request);
+    const ExpectedReply expected = rtu::ReplyTo(request);
+    const std::size_t needed = std::max(frame.size(), expected.length + 1);
     if (!IsOpen() || buffer_.size() < needed)
-        return Fail("Сбой посылки", "порт не открыт");
+        return Fail(LinkFailure::NotOpen, "Сбой посылки", "порт не открыт");
     std::copy(frame.begin(), frame.end(), buffer_.begin());
     if (!Send(buffer_.data(), frame.size()))
-        return Fail("Сбой посылки", "посылка не ушла");
-    if (pause)
+        return Fail(port_.Gone() ? LinkFailure::LineGone : LinkFailure::NotSent, "Сбой посылки",
+                    port_.Gone() ? "адаптер отключён" : "посылка не ушла");
+    if (rtu::IsServiceRequest(request.kind))
         std::this_thread::sleep_for(ServicePause);
 
-    // The identification's length comes from its count: devices of other kinds
-    // answer with more bytes than a panel.
-    const ExpectedReply expected{frame[0], frame[1], static_cast<std::size_t>(replyLength),
-                                 frame[1] == rtu::ReportSlaveId};
     std::vector<std::uint8_t> got;
     const ReplyScan scan = ReadReply(expected, got);
     if (trace_ && !got.empty())
@@ -76,21 +69,22 @@ bool TModbus::Request(std::vector<std::uint8_t> frame, bool pause, int replyLeng
     }
 
     if (scan.length > buffer_.size())
-        return Fail("Сбой приема",
+        return Fail(LinkFailure::Unrecognised, "Сбой приема",
                     "ответ из " + std::to_string(scan.length) + " байт не помещается");
-    std::copy_n(got.begin() + static_cast<std::ptrdiff_t>(scan.offset), scan.length,
-                buffer_.begin());
-    stray_.assign(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(scan.offset));
-    const std::uint16_t check = Crc16({buffer_.data(), scan.length});
-    if (judge.showCrc || check != 0)
-        Status("CRC: " + std::to_string(check));
+    const auto from = got.begin() + static_cast<std::ptrdiff_t>(scan.offset);
+    const rtu::Frame reply(from, from + static_cast<std::ptrdiff_t>(scan.length));
+    std::copy(reply.begin(), reply.end(), buffer_.begin());
+    stray_.assign(got.begin(), from);
+    if (judge.showCrc)
+        Status("CRC: 0");
     // A busy panel answers the ready poll with an exception: that is its answer.
-    if (scan.exception && expected.function != rtu::PollReady) {
+    if (scan.exception && request.kind != rtu::RequestKind::PollReady) {
         char code[8];
-        std::snprintf(code, sizeof code, "%02X", buffer_[2]);
-        return Fail(nullptr, std::string("отказ панели, код исключения ") + code);
+        std::snprintf(code, sizeof code, "%02X", rtu::ExceptionCode(reply));
+        return Fail(LinkFailure::Refused, nullptr,
+                    std::string("отказ панели, код исключения ") + code);
     }
-    return true;
+    return reply;
 }
 
 ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uint8_t>& got) {
@@ -130,105 +124,96 @@ ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uin
     }
 }
 
-bool TModbus::FailReceive(const ExpectedReply& expected, const std::vector<std::uint8_t>& got,
-                          const ReplyScan& scan, Judge judge) {
+LinkFailure TModbus::FailReceive(const ExpectedReply& expected,
+                                 const std::vector<std::uint8_t>& got, const ReplyScan& scan,
+                                 Judge judge) {
     if (scan.state == ReplyScan::Damaged) {
         if (judge.beep && beep_)
             beep_();
         const std::uint16_t check = Crc16(std::span(got).subspan(scan.offset, scan.length));
-        Status("неверная контрольная сумма ответа");
-        lastCause_ = "неверная контрольная сумма ответа";
+        LinkFailure failure =
+            Fail(LinkFailure::BadCrc, nullptr, "неверная контрольная сумма ответа");
         Status("CRC: " + std::to_string(check));
-        return false;
+        return failure;
     }
-    std::string cause;
     if (port_.Gone())
-        cause = "адаптер отключён";
-    else if (got.empty())
-        cause = "нет ответа";
-    else if (scan.offset < got.size())
-        cause = "ответ из " + std::to_string(got.size() - scan.offset) + " байт вместо " +
-                std::to_string(scan.length ? scan.length : expected.length);
-    else if (got.size() >= 2 && got[0] != expected.address &&
-             (got[1] & ~rtu::ExceptionBit) == expected.function)
-        cause = "ответ с адресом " + std::to_string(got[0]) + " вместо " +
-                std::to_string(expected.address);
-    else
-        cause = "ответ не распознан (" + std::to_string(got.size()) + " байт)";
-    return Fail("Сбой приема", cause);
+        return Fail(LinkFailure::LineGone, "Сбой приема", "адаптер отключён");
+    if (got.empty())
+        return Fail(LinkFailure::NoReply, "Сбой приема", "нет ответа");
+    if (scan.offset < got.size())
+        return Fail(LinkFailure::Incomplete, "Сбой приема",
+                    "ответ из " + std::to_string(got.size() - scan.offset) + " байт вместо " +
+                        std::to_string(scan.length ? scan.length : expected.length));
+    if (got.size() >= 2 && got[0] != expected.address &&
+        (got[1] & ~ExceptionBit) == expected.function)
+        return Fail(LinkFailure::Unrecognised, "Сбой приема",
+                    "ответ с адресом " + std::to_string(got[0]) + " вместо " +
+                        std::to_string(expected.address));
+    return Fail(LinkFailure::Unrecognised, "Сбой приема",
+                "ответ не распознан (" + std::to_string(got.size()) + " байт)");
 }
 
-bool TModbus::ReportSlaveId(int address, int replyLength) {
-    if (replyLength <= 0)
-        return Fail("Сбой приема");
-    return Request({static_cast<std::uint8_t>(address), rtu::ReportSlaveId}, false, replyLength,
-                   IdentificationJudge);
+LinkResult<rtu::Identification> TModbus::ReportSlaveId(int address) {
+    auto reply =
+        Exchange(RequestFor(address, rtu::RequestKind::ReportSlaveId), IdentificationJudge);
+    if (!reply)
+        return reply.Failure();
+    return rtu::IdentificationOf(*reply);
 }
 
-bool TModbus::PollReady(int address) {
-    return Request({static_cast<std::uint8_t>(address), rtu::PollReady}, false, 4, PollJudge);
+LinkResult<rtu::PollState> TModbus::PollReady(int address) {
+    auto reply = Exchange(RequestFor(address, rtu::RequestKind::PollReady), PollJudge);
+    if (!reply)
+        return reply.Failure();
+    return rtu::PollStateOf(*reply);
 }
 
-bool TModbus::ReadDeviceInfo(int address) {
-    auto frame = ServiceFrame(address, rtu::DeviceInfo, 0);
-    return Request(std::move(frame), false, DeviceInfoReply, CommandJudge);
+LinkResult<rtu::DeviceInformation> TModbus::ReadDeviceInfo(int address) {
+    auto reply = Exchange(RequestFor(address, rtu::RequestKind::DeviceInfo), CommandJudge);
+    if (!reply)
+        return reply.Failure();
+    return rtu::DeviceInformationOf(*reply);
 }
 
-bool TModbus::ReadBlock(int address, int block) {
+LinkResult<std::vector<std::uint8_t>> TModbus::ReadBlock(int address, int block) {
     if (!ValidBlock(block))
-        return Fail("Сбой посылки");
-    auto frame = ServiceFrame(address, rtu::ReadBlock, 1);
-    frame.push_back(static_cast<std::uint8_t>(block));
-    return Request(std::move(frame), true,
-                   static_cast<int>(BlockTable[block].length) + BlockReplyOverhead, CommandJudge);
+        return Fail(LinkFailure::BadRequest, "Сбой посылки",
+                    "блока " + std::to_string(block) + " нет");
+    auto reply = Exchange(RequestFor(address, rtu::RequestKind::ReadBlock, block), CommandJudge);
+    if (!reply)
+        return reply.Failure();
+    return rtu::BlockDataOf(*reply, block);
 }
 
-bool TModbus::WriteBlock(int address, int block, const std::uint8_t* source) {
-    if (!ValidBlock(block) || source == nullptr)
-        return Fail("Сбой посылки");
-    const std::size_t length = BlockTable[block].length;
-    auto frame = ServiceFrame(address, rtu::WriteBlock, length + 1);
-    frame.push_back(static_cast<std::uint8_t>(block));
-    frame.insert(frame.end(), source, source + length);
-    return Request(std::move(frame), true, ShortReply, CommandJudge);
+LinkResult<Taken> TModbus::WriteBlock(int address, int block, std::span<const std::uint8_t> data) {
+    if (!ValidBlock(block) || data.size() != BlockTable[block].length)
+        return Fail(LinkFailure::BadRequest, "Сбой посылки",
+                    "блока " + std::to_string(block) + " длиной " + std::to_string(data.size()) +
+                        " байт нет");
+    auto reply =
+        Exchange(RequestFor(address, rtu::RequestKind::WriteBlock, block, data), CommandJudge);
+    if (!reply)
+        return reply.Failure();
+    return Taken{};
 }
 
-bool TModbus::ApplyConfig(int address) {
-    return Request(ServiceFrame(address, rtu::Apply, 0), true, ShortReply, ApplyJudge);
+LinkResult<rtu::ApplyVerdict> TModbus::ApplyConfig(int address) {
+    auto reply = Exchange(RequestFor(address, rtu::RequestKind::Apply), ApplyJudge);
+    if (!reply)
+        return reply.Failure();
+    return rtu::ApplyVerdictOf(*reply);
 }
 
-TModbus::DeviceInformation TModbus::LastDeviceInformation() const {
-    return {buffer_.at(DeviceInfoMajorAt), buffer_.at(DeviceInfoMinorAt),
-            buffer_.at(DeviceInfoBoardAt)};
-}
-
-std::array<std::uint8_t, 4> TModbus::LastIdentification() const {
-    std::array<std::uint8_t, 4> id{};
-    std::copy_n(buffer_.begin() + IdentificationAt, id.size(), id.begin());
-    return id;
-}
-
-bool TModbus::LastPollSaidReady() const {
-    return buffer_.size() > 1 && buffer_[1] == rtu::PollReady;
-}
-
-std::uint8_t TModbus::LastApplyAnswer() const {
-    return buffer_.at(rtu::ApplyAnswerOffset);
-}
-
-std::span<const std::uint8_t> TModbus::LastBlockData(int block) const {
-    if (!ValidBlock(block))
-        return {};
-    return std::span(buffer_).subspan(rtu::BlockDataOffset, BlockTable[block].length);
-}
-
-bool TModbus::WriteServiceBlock(int address, int index, const std::uint8_t* source) {
-    if (index != 0 || source == nullptr)
-        return false; // nothing sent, nothing reported
-    auto frame = ServiceFrame(address, rtu::WriteServiceBlock, ServiceBlockLength + 1);
-    frame.push_back(static_cast<std::uint8_t>(index));
-    frame.insert(frame.end(), source, source + ServiceBlockLength);
-    return Request(std::move(frame), true, ShortReply, CommandJudge);
+LinkResult<Taken> TModbus::WriteServiceBlock(int address, int index,
+                                             std::span<const std::uint8_t> block) {
+    if (index != 0 || block.size() != rtu::ServiceBlockLength)
+        return Fail(LinkFailure::BadRequest, nullptr,
+                    "служебного блока " + std::to_string(index) + " нет");
+    auto reply = Exchange(RequestFor(address, rtu::RequestKind::WriteServiceBlock, index, block),
+                          CommandJudge);
+    if (!reply)
+        return reply.Failure();
+    return Taken{};
 }
 
 } // namespace kev

@@ -1,7 +1,7 @@
 #pragma once
-// Cuts the byte stream from the line into request frames. The length of a frame
-// follows from its function code (and, for the service function, its count
-// byte); a silence on the line drops a partial frame, as an RTU slave does.
+// Cuts the byte stream from the line into request frames, each as long as the
+// frame codec says from its first bytes; a silence on the line drops a partial
+// frame, as an RTU slave does.
 
 #include "sim/Panel.h"
 
@@ -19,9 +19,6 @@ public:
     void Reset() { pending_.clear(); }
 
 private:
-    // 0 while too few bytes are known to tell; SIZE_MAX for bytes that start no request.
-    std::size_t ExpectedLength() const;
-
     Frame pending_;
 };
 

@@ -1,8 +1,6 @@
 #include "sim/Panel.h"
 
 #include "link/Identification.h"
-#include "link/RtuProtocol.h"
-#include "link/TModbus.h"
 
 #include <algorithm>
 
@@ -20,17 +18,15 @@ Response Preceded(const Frame& first, const Frame& reply, std::chrono::milliseco
     return {{both}};
 }
 
-constexpr std::uint8_t BusyException = 0x06; // slave device busy
-
 bool IsBlock(int block) {
     return block >= 0 && block < BlockCount;
 }
 
 // The block a read or write asks for, or -1.
-int BlockOf(const Frame& request) {
-    if (request.size() >= 8 && request[1] == rtu::Service &&
-        (request[4] == rtu::ReadBlock || request[4] == rtu::WriteBlock))
-        return request[5];
+int BlockOf(const std::optional<rtu::Request>& request) {
+    if (request &&
+        (request->kind == RequestKind::ReadBlock || request->kind == RequestKind::WriteBlock))
+        return request->index;
     return -1;
 }
 
@@ -38,21 +34,14 @@ int BlockOf(const Frame& request) {
 
 std::optional<RequestKind> RequestKindOf(const std::string& name) {
     static const std::pair<const char*, RequestKind> names[] = {
-        {"id", RequestKind::ReportSlaveId}, {"poll", RequestKind::PollReady},
-        {"info", RequestKind::DeviceInfo},  {"read", RequestKind::ReadBlock},
-        {"write", RequestKind::WriteBlock}, {"apply", RequestKind::Apply},
-        {"service", RequestKind::Service}};
+        {"id", RequestKind::ReportSlaveId},         {"poll", RequestKind::PollReady},
+        {"info", RequestKind::DeviceInfo},          {"read", RequestKind::ReadBlock},
+        {"write", RequestKind::WriteBlock},         {"apply", RequestKind::Apply},
+        {"service", RequestKind::WriteServiceBlock}};
     for (const auto& [text, kind] : names)
         if (name == text)
             return kind;
     return std::nullopt;
-}
-
-Frame WithCrc(Frame frame) {
-    const std::uint16_t crc = Crc16(frame);
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    return frame;
 }
 
 Panel::Panel(PanelState state, FaultPlan plan) : state_(state), plan_(std::move(plan)) {}
@@ -84,7 +73,11 @@ Response Panel::Respond(const Frame& request) {
     receivedAt_.push_back(std::chrono::steady_clock::now());
     if (state_.silent)
         return {};
-    const int block = BlockOf(request);
+    // Only whole frames with a good CRC for this panel's address get an answer.
+    std::optional<rtu::Request> decoded = rtu::DecodeRequest(request);
+    if (decoded && decoded->address != state_.address)
+        decoded.reset();
+    const int block = BlockOf(decoded);
     if (plan_.hangUpAtBlock >= 0 && block == plan_.hangUpAtBlock) {
         state_.silent = true;
         return {{}, {}, true};
@@ -93,11 +86,10 @@ Response Panel::Respond(const Frame& request) {
         state_.silent = true;
         return {};
     }
-    RequestKind kind{};
-    std::optional<Frame> reply = Reply(request, kind);
+    std::optional<Frame> reply = decoded ? Reply(*decoded) : std::nullopt;
     if (!reply)
         return {};
-    const FaultRule* rule = RuleFor(kind, IsBlock(block) ? block : -1);
+    const FaultRule* rule = RuleFor(decoded->kind, IsBlock(block) ? block : -1);
     if (!rule)
         return {{*reply}};
     switch (rule->fault) {
@@ -110,8 +102,7 @@ Response Panel::Respond(const Frame& request) {
         reply->back() ^= 0xFF;
         return {{*reply}};
     case Fault::Refuse:
-        return {{WithCrc({request[0], static_cast<std::uint8_t>(request[1] | rtu::ExceptionBit),
-                          rule->exceptionCode})}};
+        return {{rtu::ExceptionReply(*decoded, rule->exceptionCode)}};
     case Fault::OtherAddress: {
         Frame other(reply->begin(), reply->end() - 2);
         other[0] = static_cast<std::uint8_t>(other[0] + 1);
@@ -135,77 +126,53 @@ Response Panel::Respond(const Frame& request) {
     return {{*reply}};
 }
 
-std::optional<Frame> Panel::Reply(const Frame& request, RequestKind& kind) {
-    // Only whole frames with a good CRC for this panel's address get an answer.
-    if (request.size() < 4 || Crc16(request) != 0 || request[0] != state_.address)
-        return std::nullopt;
-    const std::uint8_t address = request[0];
-    const std::uint8_t function = request[1];
-    if (function == rtu::ReportSlaveId) {
-        kind = RequestKind::ReportSlaveId;
-        static constexpr std::array<std::uint8_t, 4> OtherDevice{0x03, 0x01, 0x02, 0x03};
-        const auto& id = state_.family == Family07 || state_.family == Family09
-                             ? FamilyIdentification[state_.family]
-                             : OtherDevice;
-        return WithCrc({address, function, id[0], id[1], id[2], id[3]});
+std::optional<Frame> Panel::Reply(const rtu::Request& request) {
+    const std::uint8_t address = request.address;
+    switch (request.kind) {
+    case RequestKind::ReportSlaveId: {
+        static constexpr rtu::Identification OtherDevice{0x03, 0x01, 0x02, 0x03};
+        return rtu::IdentificationReply(address,
+                                        state_.family == Family07 || state_.family == Family09
+                                            ? FamilyIdentification[state_.family]
+                                            : OtherDevice);
     }
-    if (function == rtu::PollReady) {
-        kind = RequestKind::PollReady;
+    case RequestKind::PollReady:
         if (busyLeft_ != 0) {
             if (busyLeft_ > 0)
                 --busyLeft_;
-            return WithCrc({address, rtu::PollReady | rtu::ExceptionBit, BusyException});
+            return rtu::PollReply(address, rtu::PollState::Busy);
         }
-        return WithCrc({address, function});
+        return rtu::PollReply(address, rtu::PollState::Ready);
+    case RequestKind::DeviceInfo:
+        return rtu::DeviceInfoReply(address,
+                                    {state_.firmwareMajor, state_.firmwareMinor, state_.board});
+    case RequestKind::ReadBlock: {
+        if (!request.data.empty() || !IsBlock(request.index))
+            return std::nullopt;
+        const ConfigBlock& b = BlockTable[request.index];
+        return rtu::BlockReply(address, request.index,
+                               std::span(state_.image).subspan(b.offset, b.length));
     }
-    if (function != rtu::Service || request.size() < 7)
-        return std::nullopt;
-
-    const std::uint8_t sub = request[4];
-    const Frame arguments(request.begin() + 5, request.end() - 2);
-    switch (sub) {
-    case rtu::DeviceInfo:
-        kind = RequestKind::DeviceInfo;
-        return WithCrc({address, function, 0x00, 0x04, 0x00,
-                        static_cast<std::uint8_t>(state_.firmwareMajor),
-                        static_cast<std::uint8_t>(state_.firmwareMinor), state_.board});
-    case rtu::ReadBlock: {
-        kind = RequestKind::ReadBlock;
-        if (arguments.size() != 1 || !IsBlock(arguments[0]))
+    case RequestKind::WriteBlock: {
+        if (!IsBlock(request.index) || request.data.size() != BlockTable[request.index].length)
             return std::nullopt;
-        const ConfigBlock& b = BlockTable[arguments[0]];
-        Frame reply{address,        function,    0x00, static_cast<std::uint8_t>(b.length + 2),
-                    rtu::ReadBlock, arguments[0]};
-        reply.insert(reply.end(), state_.image.begin() + b.offset,
-                     state_.image.begin() + b.offset + b.length);
-        return WithCrc(std::move(reply));
-    }
-    case rtu::WriteBlock: {
-        kind = RequestKind::WriteBlock;
-        if (arguments.empty() || !IsBlock(arguments[0]))
-            return std::nullopt;
-        const ConfigBlock& b = BlockTable[arguments[0]];
-        if (arguments.size() != b.length + 1)
-            return std::nullopt;
-        std::copy(arguments.begin() + 1, arguments.end(), state_.image.begin() + b.offset);
+        std::copy(request.data.begin(), request.data.end(),
+                  state_.image.begin() + BlockTable[request.index].offset);
         busyLeft_ = plan_.busyPolls;
-        return WithCrc({address, function, sub});
+        return rtu::WriteReply(address, request.kind);
     }
-    case rtu::Apply:
-        kind = RequestKind::Apply;
+    case RequestKind::Apply:
         ++state_.applyCount;
-        return WithCrc({address, function, state_.applyAnswer});
-    case rtu::WriteServiceBlock:
-        kind = RequestKind::Service;
-        if (arguments.size() != state_.serviceBlock.size() + 1 || arguments[0] != 0)
+        return rtu::ApplyReply(address, state_.applyAnswer);
+    case RequestKind::WriteServiceBlock:
+        if (request.data.size() != state_.serviceBlock.size() || request.index != 0)
             return std::nullopt;
-        std::copy(arguments.begin() + 1, arguments.end(), state_.serviceBlock.begin());
+        std::copy(request.data.begin(), request.data.end(), state_.serviceBlock.begin());
         state_.serviceBlockWritten = true;
         busyLeft_ = plan_.busyPolls;
-        return WithCrc({address, function, sub});
-    default:
-        return std::nullopt;
+        return rtu::WriteReply(address, request.kind);
     }
+    return std::nullopt;
 }
 
 } // namespace kev::sim

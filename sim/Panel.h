@@ -4,7 +4,8 @@
 
 #include "base/Families.h"
 #include "config/ConfigImage.h"
-#include "link/TModbus.h"
+#include "link/RtuFrames.h"
+#include "link/SerialPort.h"
 
 #include <array>
 #include <chrono>
@@ -15,17 +16,9 @@
 
 namespace kev::sim {
 
-using Frame = std::vector<std::uint8_t>;
-
-enum class RequestKind {
-    ReportSlaveId,
-    PollReady,
-    DeviceInfo,
-    ReadBlock,
-    WriteBlock,
-    Apply,
-    Service
-};
+using Frame = rtu::Frame;
+using rtu::RequestKind;
+using rtu::WithCrc;
 
 // Parses "id", "poll", "info", "read", "write", "apply", "service".
 std::optional<RequestKind> RequestKindOf(const std::string& name);
@@ -83,7 +76,7 @@ struct PanelState {
     std::uint8_t applyAnswer = 0;
     // The blocks in the image's layout, check-word places included.
     ConfigImage image{};
-    std::array<std::uint8_t, ServiceBlockLength> serviceBlock{};
+    std::array<std::uint8_t, rtu::ServiceBlockLength> serviceBlock{};
     bool serviceBlockWritten = false;
     int applyCount = 0;
     bool silent = false;
@@ -121,7 +114,7 @@ public:
     }
 
 private:
-    std::optional<Frame> Reply(const Frame& request, RequestKind& kind);
+    std::optional<Frame> Reply(const rtu::Request& request);
     const FaultRule* RuleFor(RequestKind kind, int block) const;
 
     PanelState state_;
@@ -130,8 +123,5 @@ private:
     std::vector<Frame> received_;
     std::vector<std::chrono::steady_clock::time_point> receivedAt_;
 };
-
-// A frame with its CRC appended, low byte first.
-Frame WithCrc(Frame frame);
 
 } // namespace kev::sim

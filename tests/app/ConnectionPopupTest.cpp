@@ -238,7 +238,7 @@ TEST_F(ConnectionPopupTest, ConnectsWithTheChosenSettings) {
     ASSERT_TRUE(p.SelectPort(panel.server.PortName()));
     p.findChild<QComboBox*>("speedList")->setCurrentIndex(6);
     w->findChild<QLineEdit*>("deviceAddressField")->setText("12");
-    EXPECT_EQ(p.Connect(true), 1);
+    EXPECT_EQ(p.Connect(true).family, 1);
     EXPECT_TRUE(link.IsOpen());
     EXPECT_EQ(w->findChild<SystemPage*>()->findChild<QLabel*>("linkStatus")->text(), "10")
         << "bytes of the device information";

@@ -113,7 +113,7 @@ TEST(KevcfgFaults, EveryFaultEndsInItsMessage) {
          "неверная контрольная сумма ответа"},
         {"a refused service block",
          {"activate", "--board", "32_WIDE"},
-         Plan({Rule(Fault::Refuse, RequestKind::Service)}),
+         Plan({Rule(Fault::Refuse, RequestKind::WriteServiceBlock)}),
          1,
          "AA: Ошибка I/O - ОБМЕН.",
          "отказ панели"},

@@ -80,7 +80,8 @@ TEST(Activate, FailuresHaveTheirOwnMessages) {
     EXPECT_EQ(MessageOf([&] { service::ActivateBoard(late.connection, 1, 0x01); }), "");
     EXPECT_EQ(late.panel.Count(0x46, 3), 1) << "ready at the 25th poll: on to the apply";
 
-    PanelSession refused(PanelState{}, FaultPlan{{{Fault::BadCrc, RequestKind::Service}}});
+    PanelSession refused(PanelState{},
+                         FaultPlan{{{Fault::BadCrc, RequestKind::WriteServiceBlock}}});
     EXPECT_EQ(MessageOf([&] { service::ActivateBoard(refused.connection, 1, 0x01); }),
               "AA: Ошибка I/O - ОБМЕН");
 }

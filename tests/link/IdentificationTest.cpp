@@ -27,7 +27,7 @@ PanelState Panel(int family, int major = 1, int minor = 7) {
 std::string ConnectMessage(SimulatedPanel& panel, bool checkVersion, int* family = nullptr) {
     RecordingLink r;
     try {
-        const int f = Connect(r.link, {panel.server.PortName()}, "1", checkVersion);
+        const int f = Connect(r.link, {panel.server.PortName()}, "1", checkVersion).family;
         if (family)
             *family = f;
         return "";
@@ -122,7 +122,8 @@ TEST(Identification, TheAddressTextIsQuotedAsTypedAndSentAsANumber) {
     state.address = 17;
     SimulatedPanel panel(state);
     RecordingLink r;
-    EXPECT_EQ(Connect(r.link, {panel.server.Path()}, "017", true), 0) << "a full path opens too";
+    EXPECT_EQ(Connect(r.link, {panel.server.Path()}, "017", true).family, 0)
+        << "a full path opens too";
     EXPECT_EQ(panel.Received().front()[0], 17);
 
     try {

@@ -103,7 +103,7 @@ TEST(LinkFaults, TheIdentificationIsFoundBehindEchoesAndNoise) {
             SCOPED_TRACE(static_cast<int>(fault));
             PanelSession s(
                 {}, FaultPlan{{FaultRule{fault, RequestKind::ReportSlaveId, -1, 0x01, gap}}});
-            EXPECT_EQ(s.connection.Connect(true), Family07);
+            EXPECT_EQ(s.connection.Connect(true).family, Family07);
         }
     }
     PanelState foreign;

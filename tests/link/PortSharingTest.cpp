@@ -59,11 +59,17 @@ TEST(PortSharing, ARefusedOpenerLeavesTheRunningTransferAlone) {
     int failures = 0;
     for (int round = 0; round < 5; ++round)
         for (int k : TransferBlocks(false)) {
-            if (!link.WriteBlock(1, k, image.data() + BlockTable[k].offset) ||
-                !transfer::WaitUntilReady(link, 1, transfer::ReadyPollPause, 25) ||
-                !link.ReadBlock(1, k)) {
+            const auto data = std::span(image).subspan(BlockTable[k].offset, BlockTable[k].length);
+            const auto written = link.WriteBlock(1, k, data);
+            const bool ready =
+                written && transfer::WaitUntilReady(link, 1, transfer::ReadyPollPause, 25);
+            const auto read = link.ReadBlock(1, k);
+            if (!written || !ready || !read) {
                 ++failures;
-                ADD_FAILURE() << "block " << k << ": " << link.LastCause();
+                ADD_FAILURE() << "block " << k << ": "
+                              << (!written ? written.Cause()
+                                  : !read  ? read.Cause()
+                                           : std::string("not ready"));
             }
         }
     feeder.join();

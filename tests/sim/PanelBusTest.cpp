@@ -49,9 +49,10 @@ Exchange Identify(const std::string& path, int baud, int address) {
         ADD_FAILURE() << "cannot open " << path << " at " << baud;
         return e;
     }
-    e.answered = link.ReportSlaveId(address, IdentificationReplyLength);
-    if (e.answered)
-        std::copy_n(link.Buffer().begin() + 2, 4, e.id.begin());
+    const auto id = link.ReportSlaveId(address);
+    e.answered = static_cast<bool>(id);
+    if (id)
+        e.id = *id;
     return e;
 }
 
@@ -108,9 +109,9 @@ TEST(PanelBus, WireHoldsEachReplyForItsTimeOnTheLine) {
     TModbus link({}, ReplyWait);
     ASSERT_GE(link.Open(bus.server.Path(), 9600, TwoStopBits, NoParity, FrameBufferSize), 0);
     const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(link.ReportSlaveId(1, IdentificationReplyLength));
+    ASSERT_TRUE(link.ReportSlaveId(1));
     const auto took = std::chrono::steady_clock::now() - sent;
-    EXPECT_GE(took, sim::WireTime(4 + IdentificationReplyLength, 9600));
+    EXPECT_GE(took, sim::WireTime(4 + 8, 9600)) << "the request's 4 bytes and the reply's 8";
 }
 
 // Guards: the program ignoring its --panel and --wire options.

@@ -39,7 +39,7 @@ TEST_F(SimProgramTest, ServesItsAnnouncedPortUntilTerminated) {
         EXPECT_TRUE(Announced(port));
 
         RecordingLink r;
-        EXPECT_EQ(Connect(r.link, {port}, "5", true), 1);
+        EXPECT_EQ(Connect(r.link, {port}, "5", true).family, 1);
         r.link.Close();
 
         EXPECT_EQ(sim.Stop(sig), 0);

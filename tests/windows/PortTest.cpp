@@ -67,8 +67,9 @@ TEST_F(PortTest, TheSystemRefusesASecondOpener) {
 
 TEST_F(PortTest, AnAbsentAddressIsNoAnswerAndTheScanFindsThePanel) {
     ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
-    EXPECT_FALSE(link.ReportSlaveId(9, 8));
-    EXPECT_EQ(link.LastCause(), "нет ответа");
+    const auto id = link.ReportSlaveId(9);
+    ASSERT_FALSE(id);
+    EXPECT_EQ(id.Cause(), "нет ответа");
     link.Close();
     ScanSettings settings;
     settings.port = Port();
