@@ -93,12 +93,9 @@ bool ConnectionPopup::SelectPort(const std::string& name) {
     return item >= 0;
 }
 
-void ConnectionPopup::ChooseLine(int baud, int stopBits, int parity) {
+void ConnectionPopup::ChooseLine(int baud, int stopBits, kev::Parity parity) {
     speedList->setCurrentIndex(kev::SpeedIndex(baud));
-    ShowLineFormat(stopBits != kev::OneStopBit, parity == kev::EvenParity ? kev::slave::Parity::Even
-                                                : parity == kev::OddParity
-                                                    ? kev::slave::Parity::Odd
-                                                    : kev::slave::Parity::None);
+    ShowLineFormat(stopBits != kev::OneStopBit, parity);
 }
 
 kev::LinkSettings ConnectionPopup::Settings() const {
@@ -106,16 +103,7 @@ kev::LinkSettings ConnectionPopup::Settings() const {
     s.port = PortName();
     s.baudRate = kev::LeadingInteger(speedList->currentText().toStdString());
     s.stopBits = TwoStopBitsChosen() ? kev::TwoStopBits : kev::OneStopBit;
-    switch (ParityChosen()) {
-    case kev::slave::Parity::Even:
-        s.parity = kev::EvenParity;
-        break;
-    case kev::slave::Parity::Odd:
-        s.parity = kev::OddParity;
-        break;
-    default:
-        s.parity = kev::NoParity;
-    }
+    s.parity = ParityChosen();
     return s;
 }
 

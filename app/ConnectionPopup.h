@@ -43,7 +43,7 @@ public:
     kev::LinkSettings Settings() const;
     // Chooses a speed and a line format (the link's codes), as a panel found by
     // the scan answered.
-    void ChooseLine(int baud, int stopBits, int parity);
+    void ChooseLine(int baud, int stopBits, kev::Parity parity);
     // Shows the pop-up with its top-left corner on the last pixel row of button.
     void ShowBelow(QToolButton* button);
     // The toolbar button's click: opens the pop-up, or leaves it closed when the

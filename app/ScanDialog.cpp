@@ -146,11 +146,11 @@ kev::ScanSettings ScanDialog::Settings() const {
             s.bauds.push_back(speedsList->item(i)->data(Qt::UserRole).toInt());
     s.parities.clear();
     if (noParityBox->isChecked())
-        s.parities.push_back(kev::NoParity);
+        s.parities.push_back(kev::Parity::None);
     if (evenParityBox->isChecked())
-        s.parities.push_back(kev::EvenParity);
+        s.parities.push_back(kev::Parity::Even);
     if (oddParityBox->isChecked())
-        s.parities.push_back(kev::OddParity);
+        s.parities.push_back(kev::Parity::Odd);
     s.stopBits = oneStopBitBox->isChecked() ? kev::OneStopBit : kev::TwoStopBits;
     s.wait = Wait;
     return s;

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kev::TModbus link;
-    if (link.Open(server.Path(), 115200, kev::TwoStopBits, kev::NoParity, 256) < 0) {
+    if (link.Open(server.Path(), 115200, kev::TwoStopBits, kev::Parity::None, 256) < 0) {
         std::fprintf(stderr, "kev-link-bench: cannot open %s\n", server.Path().c_str());
         return 1;
     }

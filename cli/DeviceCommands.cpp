@@ -82,15 +82,10 @@ struct Session {
         if (stop != "1" && stop != "2")
             throw UsageError("--stop-bits: 1 или 2");
         s.stopBits = stop == "1" ? OneStopBit : TwoStopBits;
-        const std::string parity = a.Value("--parity", "none");
-        if (parity == "none")
-            s.parity = NoParity;
-        else if (parity == "even")
-            s.parity = EvenParity;
-        else if (parity == "odd")
-            s.parity = OddParity;
-        else
+        const std::optional<Parity> parity = ParityNamed(a.Value("--parity", "none"));
+        if (!parity)
             throw UsageError("--parity: none, even или odd");
+        s.parity = *parity;
         return s;
     }
 

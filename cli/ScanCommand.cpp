@@ -65,15 +65,11 @@ ScanSettings SettingsOf(const Args& a) {
         s.bauds.push_back(value);
     }
     const std::string parity = a.Value("--parity", "none");
-    const std::map<std::string, std::vector<int>> parities{
-        {"none", {NoParity}},
-        {"even", {EvenParity}},
-        {"odd", {OddParity}},
-        {"all", {NoParity, EvenParity, OddParity}}};
-    const auto p = parities.find(parity);
-    if (p == parities.end())
+    const std::optional<Parity> one = ParityNamed(parity);
+    if (!one && parity != "all")
         throw UsageError("--parity: none, even, odd или all");
-    s.parities = p->second;
+    s.parities =
+        one ? std::vector<Parity>{*one} : std::vector<Parity>(Parities.begin(), Parities.end());
     const std::string stop = a.Value("--stop-bits", "2");
     if (stop != "1" && stop != "2")
         throw UsageError("--stop-bits: 1 или 2");
@@ -126,7 +122,8 @@ int ScanCommand(const Args& a, std::ostream& out, std::ostream& err) {
     const ScanSettings settings = SettingsOf(a);
     const bool json = a.Has("--json");
     TModbus link;
-    int lastBaud = 0, lastParity = -1;
+    int lastBaud = 0;
+    std::optional<Parity> lastParity;
     int ours = 0;
     bool first = true;
     if (json)

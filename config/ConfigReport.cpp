@@ -81,9 +81,7 @@ void SlavePage(Report& r, const ConfigImage& im) {
     r.Add("Скорость", s.speedItem >= 0 ? std::to_string(LineSpeeds[s.speedItem].baud) + " бод"
                                        : "код " + std::to_string(s.speedCode));
     r.Add("Стоп-биты", s.twoStopBits ? "Два" : "Один");
-    const char* parity[] = {"Отсутствует", "Четный", "Нечетный", "?"};
-    const std::string shown = parity[static_cast<int>(s.parity)];
-    r.Add("Паритет", s.parity == Parity::Unknown ? WithCode(shown, s.parityBits) : shown);
+    r.Add("Паритет", s.parity ? ParityCaption(*s.parity) : WithCode("?", s.parityBits));
     r.Add("Прочее (блок 1)",
           "байт 2 (биты 0–2, 6–7): " + Hex(s.otherFormatBits) + "; байты 3–6: " + HexBytes(s.tail));
 }

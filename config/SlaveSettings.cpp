@@ -20,9 +20,9 @@ constexpr std::size_t Reserved2At = Start + 6;
 
 constexpr std::uint8_t TwoStopBits = 0x08;
 constexpr std::uint8_t ParityMask = 0x30;
-constexpr std::uint8_t NoParity = 0x00;
-constexpr std::uint8_t EvenParity = 0x20;
-constexpr std::uint8_t OddParity = 0x30;
+constexpr std::uint8_t NoParityBits = 0x00;
+constexpr std::uint8_t EvenParityBits = 0x20;
+constexpr std::uint8_t OddParityBits = 0x30;
 
 // The same two values go with every speed.
 constexpr std::uint8_t SpeedExtra1 = 0x73;
@@ -47,16 +47,16 @@ int SpeedItemOfCode(std::uint8_t code) {
     return -1;
 }
 
-Parity ParityOf(std::uint8_t lineFormat) {
+std::optional<Parity> ParityOf(std::uint8_t lineFormat) {
     switch (lineFormat & ParityMask) {
-    case NoParity:
+    case NoParityBits:
         return Parity::None;
-    case EvenParity:
+    case EvenParityBits:
         return Parity::Even;
-    case OddParity:
+    case OddParityBits:
         return Parity::Odd;
     default:
-        return Parity::Unknown;
+        return std::nullopt;
     }
 }
 
@@ -106,9 +106,9 @@ void StoreSlaveSettings(ConfigImage& image, const SlaveSettings& s) {
     }
     std::uint8_t format = s.twoStopBits ? TwoStopBits : 0;
     if (s.parity == Parity::Even)
-        format |= EvenParity;
+        format |= EvenParityBits;
     if (s.parity == Parity::Odd)
-        format |= OddParity;
+        format |= OddParityBits;
     image[LineFormatAt] = format;
 }
 

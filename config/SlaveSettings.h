@@ -1,16 +1,16 @@
 #pragma once
 // Block 1: the panel's own Modbus slave settings (not the tool's port).
 
+#include "base/Parity.h"
 #include "config/ConfigImage.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kev::slave {
-
-enum class Parity { None, Even, Odd, Unknown }; // Unknown: the stored bits say neither
 
 struct SlaveSettings {
     std::uint8_t address = 1;
@@ -20,7 +20,8 @@ struct SlaveSettings {
     int speedItem = 0;
     std::uint8_t speedCode = 0;
     bool twoStopBits = true;
-    Parity parity = Parity::None;
+    // Nothing when the stored bits say neither.
+    std::optional<Parity> parity = Parity::None;
     // As read, for showing what no control owns: the parity bits in place
     // (beside an unknown parity), the line format's other bits in place and the
     // block's bytes 3..6. Store ignores them.

@@ -58,17 +58,6 @@ std::chrono::milliseconds ProbeWait(int baud) {
     return WireTime(rtu::RequestKind::ReportSlaveId, baud) + AdapterMargin;
 }
 
-std::string ParityName(int parity) {
-    switch (parity) {
-    case EvenParity:
-        return "even";
-    case OddParity:
-        return "odd";
-    default:
-        return "none";
-    }
-}
-
 std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                                 const ScanProgressReport& progress, const FoundReport& found) {
     const int first = std::max(settings.firstAddress, 1);
@@ -81,7 +70,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
     int done = 0;
     bool stopped = false;
     for (int baud : settings.bauds) {
-        for (int parity : settings.parities) {
+        for (Parity parity : settings.parities) {
             if (stopped)
                 break;
             if (link.Open(DevicePath(settings.port), baud, settings.stopBits, parity,
@@ -137,7 +126,8 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
     }
     if (progress && !stopped)
         progress({last, settings.bauds.empty() ? 0 : settings.bauds.back(),
-                  settings.parities.empty() ? 0 : settings.parities.back(), total, total});
+                  settings.parities.empty() ? Parity::None : settings.parities.back(), total,
+                  total});
     return panels;
 }
 

@@ -23,7 +23,7 @@ struct ScanSettings {
     int firstAddress = 1; // address 0 is the broadcast: never probed
     int lastAddress = 247;
     std::vector<int> bauds{9600};
-    std::vector<int> parities{NoParity};
+    std::vector<Parity> parities{Parity::None};
     int stopBits = TwoStopBits;
     // Overrides the wait a present panel needs at each speed.
     std::optional<std::chrono::milliseconds> wait;
@@ -32,7 +32,7 @@ struct ScanSettings {
 struct FoundPanel {
     int address = 0;
     int baud = 0;
-    int parity = NoParity;
+    Parity parity = Parity::None;
     int stopBits = TwoStopBits;
     int family = -1; // -1: a device that is not a panel of ours
     rtu::Identification identification{};
@@ -45,7 +45,7 @@ struct FoundPanel {
 struct ScanProgress {
     int address;
     int baud;
-    int parity;
+    Parity parity;
     int done;  // probes made so far
     int total; // probes in all
 };
@@ -63,8 +63,5 @@ std::chrono::milliseconds ProbeWait(int baud);
 std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                                 const ScanProgressReport& progress = {},
                                 const FoundReport& found = {});
-
-// The settings in words, as `kevcfg info` and the scan's lines use them.
-std::string ParityName(int parity);
 
 } // namespace kev

@@ -32,7 +32,7 @@ struct LinkSettings {
     std::string port; // a name such as ttyUSB0 or pts/3, or a full path
     int baudRate = 9600;
     int stopBits = TwoStopBits;
-    int parity = NoParity;
+    Parity parity = Parity::None;
 };
 
 // "Невозможно открыть порт …", and where the user lacks the right to the port

@@ -24,7 +24,7 @@ unsigned RateCode(int baudRate) {
 
 } // namespace
 
-bool ApplyLineSettings(int fd, int baudRate, int stopBits, int parity) {
+bool ApplyLineSettings(int fd, int baudRate, int stopBits, Parity parity) {
     struct termios2 tio {};
     if (baudRate <= 0 || ::ioctl(fd, TCGETS2, &tio) != 0)
         return false;
@@ -35,9 +35,9 @@ bool ApplyLineSettings(int fd, int baudRate, int stopBits, int parity) {
     tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
-    if (parity != 0) { // 1 odd, 2 even
+    if (parity != Parity::None) {
         tio.c_cflag |= PARENB;
-        if (parity == 1)
+        if (parity == Parity::Odd)
             tio.c_cflag |= PARODD;
         tio.c_iflag |= INPCK;
     }

@@ -48,7 +48,7 @@ int SerialPort::Handle() const {
     return fd_;
 }
 
-bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
+bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, Parity parity) {
     Close();
     openError_ = EINVAL;
     if (path.empty() || baudRate <= 0)

@@ -4,6 +4,8 @@
 // Windows the communications API (SerialPortWin32.cpp), chosen at build time.
 // Nothing else in the program touches the port.
 
+#include "base/Parity.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +13,8 @@
 
 namespace kev {
 
-// The line codes the link is opened with.
+// The stop-bit codes the link is opened with.
 enum StopBitsCode : int { OneStopBit = 0, TwoStopBits = 2 };
-enum ParityCode : int { NoParity = 0, OddParity = 1, EvenParity = 2 };
 
 // The program that holds the device open, as "name (pid N)", where the system
 // tells; empty when it does not.
@@ -27,7 +28,7 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // False on every failure to open, lock or set up the line; the port is then closed.
-    bool Open(const std::string& path, int baudRate, int stopBits, int parity);
+    bool Open(const std::string& path, int baudRate, int stopBits, Parity parity);
     void Close();
     bool IsOpen() const;
     // The last read found the device gone (an unplugged adapter, a closed line).

@@ -36,7 +36,7 @@ int SerialPort::Handle() const {
     return handle_ ? 1 : -1;
 }
 
-bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int parity) {
+bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, Parity parity) {
     Close();
     openError_ = EINVAL;
     if (path.empty() || baudRate <= 0)
@@ -70,8 +70,8 @@ bool SerialPort::Open(const std::string& path, int baudRate, int stopBits, int p
     dcb.BaudRate = static_cast<DWORD>(baudRate);
     dcb.ByteSize = 8;
     dcb.fBinary = TRUE;
-    dcb.fParity = parity != NoParity;
-    dcb.Parity = parity == OddParity ? ODDPARITY : parity == EvenParity ? EVENPARITY : NOPARITY;
+    dcb.fParity = parity != Parity::None;
+    dcb.Parity = parity == Parity::Odd ? ODDPARITY : parity == Parity::Even ? EVENPARITY : NOPARITY;
     dcb.StopBits = stopBits == TwoStopBits ? TWOSTOPBITS : ONESTOPBIT;
     dcb.fOutxCtsFlow = FALSE;
     dcb.fOutxDsrFlow = FALSE;

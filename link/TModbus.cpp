@@ -5,7 +5,7 @@ namespace kev {
 TModbus::TModbus(StatusSink status, std::chrono::milliseconds receiveWait)
     : status_(std::move(status)), receiveWait_(receiveWait) {}
 
-int TModbus::Open(const std::string& path, int baudRate, int stopBits, int parity,
+int TModbus::Open(const std::string& path, int baudRate, int stopBits, Parity parity,
                   std::size_t bufferSize) {
     Close();
     if (!port_.Open(path, baudRate, stopBits, parity))

@@ -42,7 +42,7 @@ public:
     // link left closed. An open link is closed first. RTS follows the
     // transmitter: the kernel's RS-485 mode where the driver offers it, else
     // raised around each write.
-    int Open(const std::string& path, int baudRate, int stopBits, int parity,
+    int Open(const std::string& path, int baudRate, int stopBits, Parity parity,
              std::size_t bufferSize);
     void Close();
     bool IsOpen() const { return port_.IsOpen(); }

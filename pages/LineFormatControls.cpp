@@ -36,11 +36,14 @@ void LineFormatControls::BuildLineFormatGroups(QWidget* parent, const LineFormat
     oneStopBitButton->setObjectName("oneStopBitButton");
     parityGroup = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
     parityGroup->setObjectName("parityGroup");
-    noParityButton = Radio("Отсутствует", parityGroup, Left, Top);
+    const auto caption = [](kev::Parity p) {
+        return QString::fromStdString(kev::ParityCaption(p));
+    };
+    noParityButton = Radio(caption(kev::Parity::None), parityGroup, Left, Top);
     noParityButton->setObjectName("noParityButton");
-    evenParityButton = Radio("Четный", parityGroup, Left, Top + Row);
+    evenParityButton = Radio(caption(kev::Parity::Even), parityGroup, Left, Top + Row);
     evenParityButton->setObjectName("evenParityButton");
-    oddParityButton = Radio("Нечетный", parityGroup, Left, Top + 2 * Row);
+    oddParityButton = Radio(caption(kev::Parity::Odd), parityGroup, Left, Top + 2 * Row);
     oddParityButton->setObjectName("oddParityButton");
     twoStopBitsButton->setChecked(true);
     noParityButton->setChecked(true);
@@ -50,17 +53,19 @@ bool LineFormatControls::TwoStopBitsChosen() const {
     return twoStopBitsButton->isChecked();
 }
 
-kev::slave::Parity LineFormatControls::ParityChosen() const {
-    using kev::slave::Parity;
+kev::Parity LineFormatControls::ParityChosen() const {
+    using kev::Parity;
     return evenParityButton->isChecked()  ? Parity::Even
            : oddParityButton->isChecked() ? Parity::Odd
                                           : Parity::None;
 }
 
-void LineFormatControls::ShowLineFormat(bool twoStopBits, kev::slave::Parity parity) {
-    using kev::slave::Parity;
+void LineFormatControls::ShowLineFormat(bool twoStopBits, std::optional<kev::Parity> parity) {
+    using kev::Parity;
     (twoStopBits ? twoStopBitsButton : oneStopBitButton)->setChecked(true);
-    switch (parity) {
+    if (!parity)
+        return;
+    switch (*parity) {
     case Parity::None:
         noParityButton->setChecked(true);
         break;
@@ -69,8 +74,6 @@ void LineFormatControls::ShowLineFormat(bool twoStopBits, kev::slave::Parity par
         break;
     case Parity::Odd:
         oddParityButton->setChecked(true);
-        break;
-    case Parity::Unknown:
         break;
     }
 }

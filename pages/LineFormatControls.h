@@ -34,7 +34,7 @@ public:
     void BuildLineFormatGroups(QWidget* parent, const LineFormatLook& look);
 
     bool TwoStopBitsChosen() const;
-    kev::slave::Parity ParityChosen() const;
+    kev::Parity ParityChosen() const;
     // An unknown parity leaves the parity choice as it is.
-    void ShowLineFormat(bool twoStopBits, kev::slave::Parity parity);
+    void ShowLineFormat(bool twoStopBits, std::optional<kev::Parity> parity);
 };

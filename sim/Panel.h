@@ -88,7 +88,7 @@ struct PanelState {
 struct BusPanel {
     PanelState state;
     int baud = 9600;
-    int parity = NoParity;
+    Parity parity = Parity::None;
     FaultPlan plan;
 };
 

@@ -112,14 +112,10 @@ BusPanel BusPanelOf(const std::string& text) {
             throw bad();
     }
     if (fields.size() > 3) {
-        if (fields[3] == "none")
-            panel.parity = NoParity;
-        else if (fields[3] == "even")
-            panel.parity = EvenParity;
-        else if (fields[3] == "odd")
-            panel.parity = OddParity;
-        else
+        const std::optional<Parity> parity = ParityNamed(fields[3]);
+        if (!parity)
             throw bad();
+        panel.parity = *parity;
     }
     return panel;
 }

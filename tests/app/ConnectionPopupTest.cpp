@@ -87,7 +87,7 @@ TEST_F(ConnectionPopupTest, ControlsAndInitialChoices) {
     const LinkSettings s = p.Settings();
     EXPECT_EQ(s.baudRate, 9600);
     EXPECT_EQ(s.stopBits, TwoStopBits);
-    EXPECT_EQ(s.parity, NoParity);
+    EXPECT_EQ(s.parity, Parity::None);
     EXPECT_FALSE(p.isVisible());
 }
 
@@ -102,9 +102,9 @@ TEST_F(ConnectionPopupTest, ChoicesMapToTheLineSettings) {
     p.findChild<QRadioButton*>("oneStopBitButton")->setChecked(true);
     EXPECT_EQ(p.Settings().stopBits, OneStopBit);
     p.findChild<QRadioButton*>("oddParityButton")->setChecked(true);
-    EXPECT_EQ(p.Settings().parity, OddParity);
+    EXPECT_EQ(p.Settings().parity, Parity::Odd);
     p.findChild<QRadioButton*>("evenParityButton")->setChecked(true);
-    EXPECT_EQ(p.Settings().parity, EvenParity);
+    EXPECT_EQ(p.Settings().parity, Parity::Even);
 }
 
 // Simulators running when the program starts are listed with the machine's ports, sorted.

@@ -68,16 +68,16 @@ TEST(RegionRecords, SlaveSettingsStoreTheChosenValues) {
     slave::SlaveSettings s = slave::ReadSlaveSettings(im);
     EXPECT_EQ(s.speedItem, -1) << "code 0 is in no row";
     EXPECT_FALSE(s.twoStopBits);
-    EXPECT_EQ(s.parity, slave::Parity::Unknown);
+    EXPECT_FALSE(s.parity) << "the stored bits say neither";
 
-    s = {200, 6, 0, false, slave::Parity::Odd};
+    s = {200, 6, 0, false, Parity::Odd};
     slave::StoreSlaveSettings(im, s);
     const std::uint8_t expected[] = {200, 3, 0x30, 0x73, 0x06, 0xAB, 0xCD};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), im.begin() + 22));
 
     s.speedItem = -1; // no item chosen: the stored speed stays
     s.twoStopBits = true;
-    s.parity = slave::Parity::Even;
+    s.parity = Parity::Even;
     slave::StoreSlaveSettings(im, s);
     EXPECT_EQ(im[23], 3);
     EXPECT_EQ(im[24], 0x28);

@@ -108,7 +108,7 @@ TEST(Identification, APortThatCannotBeOpenedIsNamedAsGiven) {
 
     SimulatedPanel panel;
     RecordingLink holder; // another program holds the port
-    ASSERT_GE(holder.link.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, 256), 0);
+    ASSERT_GE(holder.link.Open(panel.server.Path(), 9600, TwoStopBits, Parity::None, 256), 0);
     try {
         Connect(r.link, {panel.server.PortName()}, "1", true);
         ADD_FAILURE() << "a held port opened";
@@ -151,7 +151,7 @@ TEST(Identification, APortWithoutTheRightSaysHowToGetIt) {
     // An opener that finds the port held reports it busy, not forbidden.
     SimulatedPanel panel;
     TModbus holder, second;
-    ASSERT_GE(holder.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, 256), 0);
-    EXPECT_EQ(second.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, 256), -1);
+    ASSERT_GE(holder.Open(panel.server.Path(), 9600, TwoStopBits, Parity::None, 256), 0);
+    EXPECT_EQ(second.Open(panel.server.Path(), 9600, TwoStopBits, Parity::None, 256), -1);
     EXPECT_EQ(second.OpenError(), EBUSY);
 }

@@ -32,7 +32,7 @@ TEST(PortSharing, ARefusedOpenerLeavesTheRunningTransferAlone) {
         int opened = 0;
         for (;;) {
             SerialPort intruder;
-            if (intruder.Open(path, 115200, OneStopBit, EvenParity))
+            if (intruder.Open(path, 115200, OneStopBit, Parity::Even))
                 ++opened;
             intruder.Close();
             char stop;

@@ -28,7 +28,7 @@ Frame AppendReferenceCrc(Frame frame) {
 
 struct RequestsTest : ::testing::Test {
     void SetUp() override {
-        ASSERT_GE(r.link.Open(panel.server.Path(), 9600, TwoStopBits, NoParity, 256), 0);
+        ASSERT_GE(r.link.Open(panel.server.Path(), 9600, TwoStopBits, Parity::None, 256), 0);
     }
     const std::vector<std::uint8_t>& Buffer() { return r.link.Buffer(); }
     Frame BufferBytes(std::size_t from, std::size_t count) {

@@ -16,7 +16,7 @@ struct SerialLinkTest : ::testing::Test {
     // A short receive wait keeps the failing reads quick; the program keeps 1000 ms.
     TModbus link{[this](const std::string& s) { status.push_back(s); }, 200ms};
 
-    int OpenLink() { return link.Open(peer.SlavePath(), 9600, TwoStopBits, NoParity, 256); }
+    int OpenLink() { return link.Open(peer.SlavePath(), 9600, TwoStopBits, Parity::None, 256); }
 
     // Waits until what the peer wrote is readable on the link's side.
     void AwaitInput(int handle) {
@@ -77,15 +77,15 @@ TEST_F(SerialLinkTest, StaleBytesAreDiscardedByTheNextSend) {
 TEST_F(SerialLinkTest, ASecondOpenerIsRefused) {
     ASSERT_GE(OpenLink(), 0);
     TModbus other;
-    EXPECT_EQ(other.Open(peer.SlavePath(), 9600, TwoStopBits, NoParity, 256), -1);
+    EXPECT_EQ(other.Open(peer.SlavePath(), 9600, TwoStopBits, Parity::None, 256), -1);
     EXPECT_FALSE(other.IsOpen());
     link.Close();
-    EXPECT_GE(other.Open(peer.SlavePath(), 9600, TwoStopBits, NoParity, 256), 0);
+    EXPECT_GE(other.Open(peer.SlavePath(), 9600, TwoStopBits, Parity::None, 256), 0);
 }
 
 TEST_F(SerialLinkTest, MissingPortGivesMinusOneAndCloseIsHarmless) {
-    EXPECT_EQ(link.Open("/dev/kev-no-such-port", 9600, TwoStopBits, NoParity, 256), -1);
-    EXPECT_EQ(link.Open("", 9600, TwoStopBits, NoParity, 256), -1);
+    EXPECT_EQ(link.Open("/dev/kev-no-such-port", 9600, TwoStopBits, Parity::None, 256), -1);
+    EXPECT_EQ(link.Open("", 9600, TwoStopBits, Parity::None, 256), -1);
     EXPECT_FALSE(link.IsOpen());
     EXPECT_TRUE(link.Buffer().empty());
     link.Close();
@@ -98,10 +98,10 @@ TEST_F(SerialLinkTest, MissingPortGivesMinusOneAndCloseIsHarmless) {
 TEST_F(SerialLinkTest, OpeningAgainClosesTheOldPortFirst) {
     PtyPeer second;
     ASSERT_GE(OpenLink(), 0);
-    ASSERT_GE(link.Open(second.SlavePath(), 19200, OneStopBit, EvenParity, 128), 0);
+    ASSERT_GE(link.Open(second.SlavePath(), 19200, OneStopBit, Parity::Even, 128), 0);
     EXPECT_EQ(link.Buffer().size(), 128u);
     TModbus other; // the first port is free again
-    EXPECT_GE(other.Open(peer.SlavePath(), 9600, TwoStopBits, NoParity, 256), 0);
+    EXPECT_GE(other.Open(peer.SlavePath(), 9600, TwoStopBits, Parity::None, 256), 0);
 }
 
 // Every speed of the connection pop-up, twice round in a mixed order: a rate
@@ -110,9 +110,9 @@ TEST_F(SerialLinkTest, OpeningAgainClosesTheOldPortFirst) {
 TEST_F(SerialLinkTest, EverySpeedOfTheLineIsAcceptedInAnyOrder) {
     for (int round = 0; round < 2; ++round)
         for (int baud : {9600, 28800, 9600, 14400, 19200, 14400, 38400, 28800, 57600, 115200})
-            for (int parity : {NoParity, OddParity, EvenParity})
+            for (Parity parity : Parities)
                 EXPECT_GE(link.Open(peer.SlavePath(), baud, TwoStopBits, parity, 256), 0)
-                    << baud << " parity " << parity;
+                    << baud << " parity " << ParityName(parity);
 }
 
 // An unplugged adapter: the read fails at once instead of waiting.

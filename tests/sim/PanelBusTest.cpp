@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::chrono::milliseconds ReplyWait{150};
 
-BusPanel At(int address, int family, int baud, int parity = NoParity) {
+BusPanel At(int address, int family, int baud, Parity parity = Parity::None) {
     BusPanel panel;
     panel.state.address = address;
     panel.state.family = family;
@@ -45,7 +45,7 @@ Exchange Identify(const std::string& path, int baud, int address) {
         if (!sent)
             e.heard.insert(e.heard.end(), frame.begin(), frame.end());
     });
-    if (link.Open(path, baud, TwoStopBits, NoParity, FrameBufferSize) < 0) {
+    if (link.Open(path, baud, TwoStopBits, Parity::None, FrameBufferSize) < 0) {
         ADD_FAILURE() << "cannot open " << path << " at " << baud;
         return e;
     }
@@ -66,8 +66,8 @@ bool IsPanelIdentification(const std::array<std::uint8_t, 4>& id) {
 // Guards: a panel answering at a speed or an address not its own, or anyone
 // answering for an address no panel has.
 TEST(PanelBus, EachPanelAnswersOnlyAtItsOwnSpeedAndAddress) {
-    const std::vector<BusPanel> panels{At(1, Family07, 9600), At(2, Family09, 19200, EvenParity),
-                                       At(3, Family07, 28800, OddParity)};
+    const std::vector<BusPanel> panels{At(1, Family07, 9600), At(2, Family09, 19200, Parity::Even),
+                                       At(3, Family07, 28800, Parity::Odd)};
     SimulatedBus bus(panels);
     for (int baud : {9600, 19200, 28800})
         for (int address : {1, 2, 3, 4}) {
@@ -107,7 +107,7 @@ TEST(PanelBus, AForeignDeviceAnswersWithOtherIdentification) {
 TEST(PanelBus, WireHoldsEachReplyForItsTimeOnTheLine) {
     SimulatedBus bus({At(1, Family07, 9600)}, true);
     TModbus link({}, ReplyWait);
-    ASSERT_GE(link.Open(bus.server.Path(), 9600, TwoStopBits, NoParity, FrameBufferSize), 0);
+    ASSERT_GE(link.Open(bus.server.Path(), 9600, TwoStopBits, Parity::None, FrameBufferSize), 0);
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(link.ReportSlaveId(1));
     const auto took = std::chrono::steady_clock::now() - sent;
@@ -139,12 +139,13 @@ TEST(PanelBusOptions, EachPanelTakesItsFieldsAndTheSharedOptions) {
                               "4:09:14400:odd", "--panel", "5:99:115200:even", "--panel",
                               "3:7:19200:none", "--no-reply", "read:3", "--wire"});
     struct Expected {
-        int address, family, baud, parity;
+        int address, family, baud;
+        Parity parity;
     };
-    const std::vector<Expected> expected{{3, Family07, 9600, NoParity},
-                                         {4, Family09, 14400, OddParity},
-                                         {5, sim::OtherFamily, 115200, EvenParity},
-                                         {3, Family07, 19200, NoParity}};
+    const std::vector<Expected> expected{{3, Family07, 9600, Parity::None},
+                                         {4, Family09, 14400, Parity::Odd},
+                                         {5, sim::OtherFamily, 115200, Parity::Even},
+                                         {3, Family07, 19200, Parity::None}};
     ASSERT_EQ(o.bus.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const BusPanel& p = o.bus[i];

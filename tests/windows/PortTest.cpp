@@ -58,15 +58,15 @@ TEST_F(PortTest, IdentificationAndAWholeReadAndWrite) {
 }
 
 TEST_F(PortTest, TheSystemRefusesASecondOpener) {
-    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
+    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, Parity::None, 256), -1);
     TModbus second;
-    EXPECT_EQ(second.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
+    EXPECT_EQ(second.Open(Port(), 9600, TwoStopBits, Parity::None, 256), -1);
     EXPECT_EQ(second.OpenError(), EBUSY);
     link.Close();
 }
 
 TEST_F(PortTest, AnAbsentAddressIsNoAnswerAndTheScanFindsThePanel) {
-    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, NoParity, 256), -1);
+    ASSERT_NE(link.Open(Port(), 9600, TwoStopBits, Parity::None, 256), -1);
     const auto id = link.ReportSlaveId(9);
     ASSERT_FALSE(id);
     EXPECT_EQ(id.Cause(), "нет ответа");
