@@ -112,6 +112,11 @@ Response Panel::Respond(const Frame& request) {
         return Preceded(StrayNoise, *reply, rule->gap);
     case Fault::Echo:
         return Preceded(request, *reply, rule->gap);
+    case Fault::Garbled: {
+        Frame damaged = *reply;
+        damaged[damaged.size() / 2] ^= 0x5A;
+        return Preceded(damaged, *reply, rule->gap);
+    }
     case Fault::HangUp:
         state_.silent = true;
         return {{}, {}, true};

@@ -33,6 +33,7 @@ enum class Fault {
     Split,        // the reply arrives in three pieces, the rule's gap between them
     Echo,         // the request comes back first, as from an adapter with local echo
     HangUp,       // the line closes instead of a reply, as an unplugged adapter does
+    Garbled,      // a damaged copy of the reply comes first, then the reply
 };
 
 struct FaultRule {

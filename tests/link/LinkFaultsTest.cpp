@@ -181,6 +181,21 @@ TEST(LinkFaults, WritesAndActivationsFailWithTheirCause) {
               "Программирование не запускалось");
 }
 
+// Guards against a good reply lost behind a damaged copy of it (a collision, a
+// noisy line): the link waits a moment more after a damaged reply.
+TEST(LinkFaults, AGoodReplyAfterADamagedOneIsTaken) {
+    for (const auto gap : {0ms, 20ms}) {
+        PanelSession s(
+            {}, FaultPlan{{FaultRule{Fault::Garbled, RequestKind::ReadBlock, 3, 0x01, gap}}});
+        s.panel.server.WithPanel(
+            [](sim::Panel& p) { p.State().image[BlockTable[3].offset] = 0x2A; });
+        s.connection.Connect(true);
+        const auto block = s.connection.Link().ReadBlock(1, 3);
+        ASSERT_TRUE(block) << gap.count() << " ms: " << block.Cause();
+        EXPECT_EQ(block->front(), 0x2A);
+    }
+}
+
 // Guards against a scan missing panels whose replies come in pieces, as USB
 // adapters deliver them, at the default wait.
 TEST(BusScanFaults, RepliesInPiecesAreReadWhole) {
