@@ -47,8 +47,9 @@ std::string WithCode(const std::string& shown, std::uint8_t code) {
 struct Report {
     std::vector<ReportField> fields;
     std::string page;
-    void Add(const std::string& name, const std::string& value) {
-        fields.push_back({page, name, value});
+    void Add(const std::string& name, const std::string& value,
+             std::vector<ReportPart> parts = {}) {
+        fields.push_back({page, name, value, std::move(parts)});
     }
 };
 
@@ -110,15 +111,19 @@ void OutputsPage(Report& r, const ConfigImage& im) {
     const Outputs all = ReadOutputs(im);
     for (int n = 1; n <= OutputCount; ++n) {
         const Output& o = all[n - 1];
-        std::string value = Trimmed(OutputTypeTexts[o.type]);
-        value += "; квитирование: панель " + YesNo(o.receiptFromPanel) + ", ModBus " +
-                 YesNo(o.receiptOverModbus) + ", внешн. " +
-                 InputNumber(o.receiptInput, o.receiptByte);
-        value += "; сброс: панель " + YesNo(o.unsetFromPanel) + ", ModBus " +
-                 YesNo(o.unsetOverModbus) + ", внешн. " + InputNumber(o.unsetInput, o.unsetByte);
+        const std::vector<ReportPart> parts{
+            {"тип", Trimmed(OutputTypeTexts[o.type])},
+            {"квитирование", "панель " + YesNo(o.receiptFromPanel) + ", ModBus " +
+                                 YesNo(o.receiptOverModbus) + ", внешн. " +
+                                 InputNumber(o.receiptInput, o.receiptByte)},
+            {"сброс", "панель " + YesNo(o.unsetFromPanel) + ", ModBus " + YesNo(o.unsetOverModbus) +
+                          ", внешн. " + InputNumber(o.unsetInput, o.unsetByte)},
+            {"биты 6–7", std::to_string(o.panelBits)}};
+        std::string value =
+            parts[0].value + "; квитирование: " + parts[1].value + "; сброс: " + parts[2].value;
         if (o.panelBits != 0)
-            value += "; биты 6–7: " + std::to_string(o.panelBits);
-        r.Add("Выход " + std::to_string(n), value);
+            value += "; биты 6–7: " + parts[3].value;
+        r.Add("Выход " + std::to_string(n), value, parts);
     }
 }
 
@@ -137,8 +142,10 @@ void StructurePage(Report& r, const ConfigImage& im) {
             assignment += " " + std::to_string(route.number);
         else if (route.code != CodeOf(NoAssign, 0))
             assignment = WithCode(assignment, route.code);
-        r.Add("Вход " + std::to_string(i),
-              "выходы " + (relays.empty() ? "—" : relays) + "; " + assignment);
+        if (relays.empty())
+            relays = "—";
+        r.Add("Вход " + std::to_string(i), "выходы " + relays + "; " + assignment,
+              {{"выходы", relays}, {"назначение", assignment}});
     }
 }
 

@@ -1,0 +1,97 @@
+#include "config/ConfigDiff.h"
+
+#include "base/ImageBlocks.h"
+#include "base/Numbers.h"
+#include "config/ConfigReport.h"
+
+#include <algorithm>
+#include <map>
+#include <span>
+
+namespace kev {
+
+namespace {
+
+const char* const Missing = "нет";
+
+bool SameParts(const ReportField& a, const ReportField& b) {
+    return a.parts.size() == b.parts.size() && !a.parts.empty() &&
+           std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(),
+                      [](const ReportPart& x, const ReportPart& y) { return x.name == y.name; });
+}
+
+void CompareField(const ReportField& a, const ReportField& b, std::vector<Difference>& out) {
+    if (a.value == b.value && a.parts == b.parts)
+        return;
+    if (!SameParts(a, b)) {
+        out.push_back({b.page, b.name, "", a.value, b.value});
+        return;
+    }
+    for (std::size_t i = 0; i < a.parts.size(); ++i)
+        if (a.parts[i].value != b.parts[i].value)
+            out.push_back({b.page, b.name, b.parts[i].name, a.parts[i].value, b.parts[i].value});
+}
+
+// The last resort: a block whose bytes differ although no field says so.
+void CompareBlocks(const ConfigImage& before, const ConfigImage& after,
+                   std::vector<Difference>& out) {
+    for (int k = 0; k < BlockCount; ++k) {
+        const auto a = std::span(before).subspan(BlockTable[k].offset, BlockTable[k].length);
+        const auto b = std::span(after).subspan(BlockTable[k].offset, BlockTable[k].length);
+        if (!std::equal(a.begin(), a.end(), b.begin()))
+            out.push_back({"Блок " + std::to_string(k), "байты", "", HexBytes(a), HexBytes(b)});
+    }
+}
+
+std::string Quoted(const std::string& value) {
+    const bool number =
+        !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    return number || value == Missing ? value : "«" + value + "»";
+}
+
+} // namespace
+
+std::vector<Difference> CompareConfigurations(const ConfigImage& before, std::int32_t familyBefore,
+                                              const ConfigImage& after, std::int32_t familyAfter) {
+    const std::vector<ReportField> a = DescribeConfiguration(before, familyBefore);
+    const std::vector<ReportField> b = DescribeConfiguration(after, familyAfter);
+    const auto key = [](const ReportField& f) { return f.page + '\n' + f.name; };
+    std::map<std::string, std::size_t> inBefore;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        inBefore[key(a[i])] = i;
+    std::map<std::string, bool> inAfter;
+    for (const ReportField& f : b)
+        inAfter[key(f)] = true;
+
+    std::vector<Difference> out;
+    // In the order of the side written: a field only the other side has comes
+    // where it stood there, before the next field both share.
+    std::size_t nextOfBefore = 0;
+    const auto flushBefore = [&](std::size_t upTo) {
+        for (; nextOfBefore < upTo; ++nextOfBefore) {
+            const ReportField& f = a[nextOfBefore];
+            if (!inAfter.count(key(f)))
+                out.push_back({f.page, f.name, "", f.value, Missing});
+        }
+    };
+    for (const ReportField& f : b) {
+        const auto found = inBefore.find(key(f));
+        if (found == inBefore.end()) {
+            out.push_back({f.page, f.name, "", Missing, f.value});
+            continue;
+        }
+        flushBefore(found->second);
+        CompareField(a[found->second], f, out);
+    }
+    flushBefore(a.size());
+    if (out.empty() && familyBefore == familyAfter)
+        CompareBlocks(before, after, out);
+    return out;
+}
+
+std::string DifferenceText(const Difference& d) {
+    return d.page + " — " + d.field + ": " + (d.part.empty() ? "" : d.part + " ") +
+           Quoted(d.before) + " → " + Quoted(d.after);
+}
+
+} // namespace kev

@@ -1,0 +1,31 @@
+#pragma once
+// What differs between two configurations, said as the pages and `kevcfg show`
+// say it: the page, the field, the piece of it and the values before and after.
+
+#include "config/ConfigImage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kev {
+
+struct Difference {
+    std::string page;
+    std::string field;
+    std::string part; // empty when the whole field is meant
+    std::string before;
+    std::string after; // "нет" on the side that lacks the field
+    bool operator==(const Difference&) const = default;
+};
+
+// One difference a changed field or piece, in the report's order. Bytes that
+// no field shows (none should) are named by their block.
+std::vector<Difference> CompareConfigurations(const ConfigImage& before, std::int32_t familyBefore,
+                                              const ConfigImage& after, std::int32_t familyAfter);
+
+// "Выходы — Выход 3: тип «Звуковая сигнализация» → «Световая сигнализация»";
+// numbers go without quotes.
+std::string DifferenceText(const Difference& difference);
+
+} // namespace kev
