@@ -28,7 +28,31 @@ void ForEachTransferBlock(bool namurMode, const Progress& progress,
     }
 }
 
+// Reads the transfer set into image, the rest of it kept.
+void ReadTransferBlocks(TModbus& link, int address, bool namurMode, ConfigImage& image,
+                        const Progress& progress) {
+    ForEachTransferBlock(namurMode, progress, [&](int k) {
+        const auto data = link.ReadBlock(address, k);
+        if (!data) {
+            link.Status("Block: " + std::to_string(k));
+            throw UserError(IoError, CauseAt(data.Failure(), k));
+        }
+        std::copy(data->begin(), data->end(), image.begin() + BlockTable[k].offset);
+    });
+}
+
+std::string DifferencesText(const std::vector<Difference>& differences) {
+    std::string text;
+    for (const Difference& d : differences)
+        text += (text.empty() ? "" : "\n") + DifferenceText(d);
+    return text;
+}
+
 } // namespace
+
+NotHeld::NotHeld(std::vector<Difference> differences)
+    : UserError("Панель хранит не то, что записано", DifferencesText(differences)),
+      differences_(std::move(differences)) {}
 
 bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause, int limit) {
     for (int poll = 0; poll < limit; ++poll) {
@@ -65,22 +89,14 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
     if (connected.info.board == kev::UndefinedBoardType)
         throw UndefinedBoard();
 
-    TModbus& link = panel.Link();
-    ForEachTransferBlock(namurMode, progress, [&](int k) {
-        const auto data = link.ReadBlock(address, k);
-        if (!data) {
-            link.Status("Block: " + std::to_string(k));
-            throw UserError(IoError, CauseAt(data.Failure(), k));
-        }
-        std::copy(data->begin(), data->end(), result.image.begin() + BlockTable[k].offset);
-    });
+    ReadTransferBlocks(panel.Link(), address, namurMode, result.image, progress);
     return result;
 }
 
 void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
-                        const ConfigImage& image, const Progress& progress,
-                        const Waiting& waiting) {
-    panel.Connect(true); // the family and the board play no part in a write
+                        const ConfigImage& image, const Progress& progress, const Waiting& waiting,
+                        const std::optional<Progress>& verify) {
+    const ConnectedPanel connected = panel.Connect(true);
     TModbus& link = panel.Link();
     ForEachTransferBlock(namurMode, progress, [&](int k) {
         const auto taken = link.WriteBlock(
@@ -95,6 +111,12 @@ void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
             throw UserError(IoError,
                             NotReadyCause(link, ReadyPollLimit) + ", блок " + std::to_string(k));
     });
+    if (!verify)
+        return;
+    ConfigImage held = image;
+    ReadTransferBlocks(link, address, namurMode, held, *verify);
+    if (held != image)
+        throw NotHeld(CompareConfigurations(image, connected.family, held, connected.family));
 }
 
 void ApplyConfiguration(PanelConnection& panel, int address) {

@@ -4,11 +4,14 @@
 // and leave closing the connection to the caller.
 
 #include "base/UserError.h"
+#include "config/ConfigDiff.h"
 #include "config/ConfigImage.h"
 #include "link/PanelConnection.h"
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kev::transfer {
 
@@ -29,6 +32,17 @@ public:
     UndefinedBoard() : UserError("Задайте тип платы устройства") {}
 };
 
+// After a write, the panel was read back and holds something else; the
+// differences, in the pages' words, are the cause.
+class NotHeld : public UserError {
+public:
+    explicit NotHeld(std::vector<Difference> differences);
+    const std::vector<Difference>& Differences() const { return differences_; }
+
+private:
+    std::vector<Difference> differences_;
+};
+
 struct ReadResult {
     ConfigImage image;
     int family;
@@ -40,10 +54,13 @@ struct ReadResult {
 ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode,
                              const ConfigImage& current, const Progress& progress = {});
 
-// Writes the transfer set from image, waiting after each block until the panel is ready.
+// Writes the transfer set from image, waiting after each block until the panel
+// is ready. With verify, the set is then read back (verify's progress) and
+// compared: a panel that holds anything else raises NotHeld.
 void WriteConfiguration(PanelConnection& panel, int address, bool namurMode,
                         const ConfigImage& image, const Progress& progress = {},
-                        const Waiting& waiting = {});
+                        const Waiting& waiting = {},
+                        const std::optional<Progress>& verify = std::nullopt);
 
 // Tells the panel to put the written configuration into effect.
 void ApplyConfiguration(PanelConnection& panel, int address);

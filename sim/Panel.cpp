@@ -161,8 +161,9 @@ std::optional<Frame> Panel::Reply(const rtu::Request& request) {
     case RequestKind::WriteBlock: {
         if (!IsBlock(request.index) || request.data.size() != BlockTable[request.index].length)
             return std::nullopt;
-        std::copy(request.data.begin(), request.data.end(),
-                  state_.image.begin() + BlockTable[request.index].offset);
+        if (request.index != plan_.ignoredWriteBlock)
+            std::copy(request.data.begin(), request.data.end(),
+                      state_.image.begin() + BlockTable[request.index].offset);
         busyLeft_ = plan_.busyPolls;
         return rtu::WriteReply(address, request.kind);
     }

@@ -55,6 +55,8 @@ struct FaultPlan {
     int busyPolls = 0;
     // The first request for this block closes the line, as an unplugged adapter does.
     int hangUpAtBlock = -1;
+    // Writes of this block are answered as taken but change nothing.
+    int ignoredWriteBlock = -1;
 };
 
 // What goes back on the line for one request: pieces with a gap between them,

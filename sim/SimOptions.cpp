@@ -35,6 +35,7 @@ const char* const SimUsage =
     "                         и между частями (0)\n"
     "  --hang-up-at B         закрыть линию на первом запросе блока B\n"
     "  --silent-from B        замолчать с первого запроса блока B\n"
+    "  --ignore-writes B      подтверждать запись блока B, не сохраняя её\n"
     "  --panel ADDR[:FAMILY[:SPEED[:PARITY]]]\n"
     "                         панель на общей линии, параметр повторяется: адрес,\n"
     "                         семейство 07|09 или другое число для чужого устройства (07),\n"
@@ -198,6 +199,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.plan.rules.push_back(Rule(Fault::HangUp, arg, value));
         } else if (arg == "--gap") {
             gap = std::chrono::milliseconds(Number(arg, value, 0, 5000));
+        } else if (arg == "--ignore-writes") {
+            o.plan.ignoredWriteBlock = Number(arg, value, 0, BlockCount - 1);
         } else if (arg == "--hang-up-at") {
             o.plan.hangUpAtBlock = Number(arg, value, 0, BlockCount - 1);
         } else if (arg == "--silent-from") {

@@ -2,6 +2,7 @@
 
 #include "config/DeviceTransfer.h"
 #include "config/CheckWords.h"
+#include "config/NewConfiguration.h"
 #include "config/ServiceCommands.h"
 #include "sim/SimOptions.h"
 #include "support/PanelSession.h"
@@ -110,6 +111,36 @@ TEST(DeviceWrite, SendsTheTransferSetAndNothingElse) {
 }
 
 // A busy panel gets 25 polls a block: ready at the 25th goes on, never fails.
+// The write read back: a panel that holds what was sent passes; one that
+// quietly ignores a block fails, and the cause names that block's fields.
+TEST(DeviceWrite, AVerifyReadsBackAndNamesWhatThePanelDidNotTake) {
+    Workspace ws;
+    NewConfiguration(ws);
+    PanelSession good(PatternedPanel());
+    std::vector<int> verified;
+    transfer::WriteConfiguration(good.connection, 1, false, ws.image, {}, {},
+                                 [&](int, int, int block) { verified.push_back(block); });
+    EXPECT_EQ(verified, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(good.panel.BlockRequests(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}))
+        << "every block read back";
+
+    FaultPlan ignoring;
+    ignoring.ignoredWriteBlock = 4; // the windows' signalling kinds
+    PanelSession deaf(PatternedPanel(), ignoring);
+    try {
+        transfer::WriteConfiguration(deaf.connection, 1, false, ws.image, {}, {},
+                                     transfer::Progress{});
+        FAIL() << "the write passed";
+    } catch (const transfer::NotHeld& e) {
+        EXPECT_STREQ(e.what(), "Панель хранит не то, что записано");
+        ASSERT_FALSE(e.Differences().empty());
+        for (const Difference& d : e.Differences())
+            EXPECT_EQ(d.page, "Сигнализация") << DifferenceText(d);
+        EXPECT_EQ(e.Detail().substr(0, e.Detail().find('\n')),
+                  DifferenceText(e.Differences().front()));
+    }
+}
+
 TEST(DeviceWrite, WaitsUpToTwentyFivePollsABlock) {
     FaultPlan plan;
     plan.busyPolls = 24;
