@@ -1,6 +1,7 @@
 #include "cli/DeviceCommands.h"
 
 #include "base/LineSpeeds.h"
+#include "cli/DifferenceOutput.h"
 #include "cli/FileCommands.h"
 #include "config/BoardVariants.h"
 #include "config/ConfigFile.h"
@@ -10,6 +11,7 @@
 #include "link/PanelConnection.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <span>
 
@@ -132,21 +134,67 @@ int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
     return 0;
 }
 
-int WriteCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+// The panel as read, with what a transfer does not move taken from base, and
+// what a write of base would change there. Both are read as the panel's
+// family: a write never changes what the panel is.
+std::vector<Difference> PanelAgainst(Session& s, bool namur, const file::OpenedFile& base,
+                                     std::ostream& err) {
+    DisconnectGuard closing(s.connection);
+    const transfer::ReadResult panel =
+        transfer::ReadConfiguration(s.connection, s.address, namur, base.image, ProgressTo(err));
+    return CompareConfigurations(panel.image, panel.family, base.image, panel.family);
+}
+
+int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
     Need(a, 1);
+    if (a.Has("--dry-run") && (a.Has("--apply") || a.Has("--verify")))
+        throw UsageError("--dry-run ничего не записывает: без --apply и --verify");
     Session s(a, err, o);
     // A file the window would refuse never reaches the port.
     const file::OpenedFile opened = OpenForReading(a.positional[0]);
-    {
+    if (a.Has("--dry-run")) {
+        const auto differences = PanelAgainst(s, a.Has("--namur"), opened, err);
+        PrintDifferences(differences, a.Has("--json"), "Панель уже хранит эту конфигурацию", out);
+        return DifferenceStatus(differences);
+    }
+    try {
         DisconnectGuard closing(s.connection);
+        std::optional<transfer::Progress> verify;
+        if (a.Has("--verify"))
+            verify = [&err](int position, int count, int) {
+                err << "проверка: блок " << position << " из " << count << "\n";
+            };
         transfer::WriteConfiguration(s.connection, s.address, a.Has("--namur"), opened.image,
-                                     ProgressTo(err));
+                                     ProgressTo(err), {}, verify);
+    } catch (const transfer::NotHeld& e) {
+        err << WithFullStop(e.what()) << "\n";
+        PrintDifferences(e.Differences(), false, "", err);
+        return 1; // and no apply
     }
     if (a.Has("--apply")) {
         DisconnectGuard closing(s.connection);
         transfer::ApplyConfiguration(s.connection, s.address);
     }
     return 0;
+}
+
+int DiffCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
+    const bool json = a.Has("--json");
+    if (a.positional.size() == 2 && !a.Has("--port")) {
+        const file::OpenedFile before = OpenForReading(a.positional[0]);
+        const file::OpenedFile after = OpenForReading(a.positional[1]);
+        const auto differences =
+            CompareConfigurations(before.image, before.family, after.image, after.family);
+        PrintDifferences(differences, json, "", out);
+        return DifferenceStatus(differences);
+    }
+    if (a.positional.size() != 1 || !a.Has("--port"))
+        throw UsageError("нужны два файла или файл и --port NAME");
+    Session s(a, err, o);
+    const file::OpenedFile file = OpenForReading(a.positional[0]);
+    const auto differences = PanelAgainst(s, a.Has("--namur"), file, err);
+    PrintDifferences(differences, json, "", out);
+    return DifferenceStatus(differences);
 }
 
 int ApplyCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {

@@ -23,7 +23,9 @@ std::string LinkOptionsUsage();
 
 int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
 int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);
-int WriteCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);
+int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
+// Two configurations compared: two files, or the panel (--port) and a file.
+int DiffCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
 int ApplyCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);
 int ActivateCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);
 

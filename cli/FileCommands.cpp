@@ -1,5 +1,6 @@
 #include "cli/FileCommands.h"
 
+#include "cli/Json.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
@@ -9,36 +10,6 @@
 #include <ostream>
 
 namespace kev::cli {
-
-namespace {
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-} // namespace
 
 void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out) {
     if (!json) {

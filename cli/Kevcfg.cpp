@@ -25,13 +25,16 @@ const char* const ProgramUsage =
     "Панель (нужен --port):\n"
     "  info                  тип прибора, версия ПО и плата панели\n"
     "  read --output FILE [--namur]   считать конфигурацию панели в файл\n"
-    "  write FILE [--namur] [--apply] записать файл в панель\n"
+    "  write FILE [--namur] [--apply] [--verify] [--dry-run [--json]]\n"
+    "                        записать файл в панель\n"
+    "  diff A B | diff FILE --port NAME [--json]  сравнить две конфигурации\n"
     "  apply                 применить записанную конфигурацию\n"
     "  activate --board NAME задать вариант платы панели\n"
     "  scan [--from N] [--to M] [--baud N|all] [--parity P|all]  найти панели на линии\n"
     "\n"
     "kevcfg КОМАНДА --help описывает команду.\n"
-    "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов.\n";
+    "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов,\n"
+    "3 у diff и write --dry-run: конфигурации различаются.\n";
 
 std::string DeviceUsage(const std::string& call, const std::string& what) {
     return "Использование: kevcfg " + call + " --port NAME [СВЯЗЬ]\n" + what + "\n" +
@@ -56,9 +59,19 @@ const std::map<std::string, std::string> CommandUsage{
     {"read", DeviceUsage("read --output FILE [--namur]",
                          "Считывает блоки 0..6 (и 10 с --namur) в новую конфигурацию и сохраняет\n"
                          "её, как программа. При ошибке файл не создаётся и не меняется.")},
-    {"write", DeviceUsage("write FILE [--namur] [--apply]",
-                          "Записывает блоки 0..6 (и 10 с --namur) файла в панель; с --apply затем\n"
-                          "применяет их. Повреждённый файл отвергается до открытия порта.")},
+    {"write",
+     DeviceUsage("write FILE [--namur] [--apply] [--verify] [--dry-run [--json]]",
+                 "Записывает блоки 0..6 (и 10 с --namur) файла в панель; с --apply затем\n"
+                 "применяет их. Повреждённый файл отвергается до открытия порта.\n"
+                 "  --verify   затем считывает блоки и сравнивает; если панель хранит другое,\n"
+                 "             перечисляет отличия в stderr, не применяет и выходит с кодом 1\n"
+                 "  --dry-run  только считывает панель и выводит, что запись изменит;\n"
+                 "             ничего не посылает. Код 0: отличий нет, 3: есть")},
+    {"diff", "Использование: kevcfg diff A B [--json]\n"
+             "       kevcfg diff FILE --port NAME [--namur] [СВЯЗЬ] [--json]\n"
+             "Выводит по строке на каждое отличие конфигурации B (или FILE) от A (или от\n"
+             "конфигурации панели), словами страниц. Код 0: отличий нет, 3: есть, 1: ошибка.\n\n" +
+                 LinkOptionsUsage()},
     {"apply", DeviceUsage("apply", "Применяет записанную в панель конфигурацию.")},
     {"activate", DeviceUsage("activate --board NAME",
                              "Задаёт вариант платы, как кнопка \"Активировать\". NAME: 32_NORM,\n"
@@ -78,7 +91,12 @@ const OptionTable KnownOptions{
     {"ports", {}},
     {"info", WithLink({})},
     {"read", WithLink({{"--output", true}, {"--namur", false}})},
-    {"write", WithLink({{"--namur", false}, {"--apply", false}})},
+    {"write", WithLink({{"--namur", false},
+                        {"--apply", false},
+                        {"--verify", false},
+                        {"--dry-run", false},
+                        {"--json", false}})},
+    {"diff", WithLink({{"--namur", false}, {"--json", false}})},
     {"apply", WithLink({})},
     {"activate", WithLink({{"--board", true}})},
     {"scan", ScanOptions()},
@@ -98,7 +116,9 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRu
     if (a.command == "read")
         return ReadCommand(a, err, o);
     if (a.command == "write")
-        return WriteCommand(a, err, o);
+        return WriteCommand(a, out, err, o);
+    if (a.command == "diff")
+        return DiffCommand(a, out, err, o);
     if (a.command == "apply")
         return ApplyCommand(a, err, o);
     if (a.command == "scan")

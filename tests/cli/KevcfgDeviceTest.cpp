@@ -199,3 +199,67 @@ TEST_F(KevcfgDeviceTest, ABadOutputIsRefusedBeforeThePanelIsRead) {
     EXPECT_TRUE(panel->Received().empty());
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }
+
+// A dry run reads the panel and says what a write would change, sending
+// nothing; the exit status tells a script whether anything would.
+TEST_F(KevcfgDeviceTest, ADryRunSaysWhatAWriteWouldChangeAndSendsNothing) {
+    Start(Panel());
+    ASSERT_EQ(Raw({"new", "--output", Path("new.cfg")}).code, 0);
+    Result r = Kevcfg({"write", Path("new.cfg"), "--dry-run"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.out.find("ModBus — Сетевой адрес: 42 → 1\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(panel->BlockRequests(2).empty()) << "no block written";
+    EXPECT_EQ(panel->State().applyCount, 0);
+
+    r = Kevcfg({"write", Path("new.cfg"), "--dry-run", "--json"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out.rfind("{\n  \"equal\": false,\n  \"differences\": [\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("{\"page\": \"ModBus\", \"field\": \"Сетевой адрес\", \"part\": \"\", "
+                         "\"before\": \"42\", \"after\": \"1\"}"),
+              std::string::npos);
+
+    ASSERT_EQ(Kevcfg({"write", Path("new.cfg")}).code, 0);
+    r = Kevcfg({"write", Path("new.cfg"), "--dry-run"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Панель уже хранит эту конфигурацию\n");
+    EXPECT_EQ(Kevcfg({"write", Path("new.cfg"), "--dry-run", "--apply"}).code, 2);
+}
+
+// A panel that answers a block's write but keeps its old bytes fails the
+// verify: the fields are listed and the configuration is never applied.
+TEST_F(KevcfgDeviceTest, AVerifyFailsOnAPanelThatIgnoresABlock) {
+    FaultPlan ignoring;
+    ignoring.ignoredWriteBlock = 1;
+    Start(Panel(), ignoring);
+    ASSERT_EQ(Raw({"new", "--output", Path("new.cfg")}).code, 0);
+    const Result r = Kevcfg({"write", Path("new.cfg"), "--verify", "--apply"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Панель хранит не то, что записано.\nModBus — Сетевой адрес: 1 → 42\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(panel->State().applyCount, 0);
+
+    panel->SetPlan({});
+    EXPECT_EQ(Kevcfg({"write", Path("new.cfg"), "--verify", "--apply"}).code, 0);
+    EXPECT_EQ(panel->State().applyCount, 1);
+}
+
+TEST_F(KevcfgDeviceTest, DiffTellsEqualDifferentAndUnreadableApart) {
+    Start(Panel());
+    ASSERT_EQ(Raw({"new", "--output", Path("a.cfg")}).code, 0);
+    ASSERT_EQ(Raw({"new", "--output", Path("b.cfg")}).code, 0);
+    Result r = Raw({"diff", Path("a.cfg"), Path("b.cfg")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    r = Kevcfg({"diff", Path("a.cfg")});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.out.find("ModBus — Сетевой адрес: 42 → 1\n"), std::string::npos) << r.out;
+    ASSERT_EQ(Kevcfg({"read", "--output", Path("panel.cfg")}).code, 0);
+    r = Raw({"diff", Path("panel.cfg"), Path("a.cfg"), "--json"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.out.rfind("{\n  \"equal\": false", 0), 0u) << r.out;
+
+    EXPECT_EQ(Raw({"diff", Path("a.cfg"), Path("missing.cfg")}).code, 1);
+    EXPECT_EQ(Raw({"diff", Path("a.cfg")}).code, 2) << "one file and no panel";
+}
