@@ -3,11 +3,19 @@
 #include "base/UserError.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 QMessageBox::Icon ToBoxIcon(Dialogs::Icon icon) {
@@ -51,6 +59,70 @@ bool QtDialogs::Ask(const QString& caption, const QString& text, Icon icon, Defa
 void QtDialogs::Tell(const QString& caption, const QString& text, Icon icon) {
     QMessageBox box(ToBoxIcon(icon), caption, text, QMessageBox::Ok, parent_);
     box.exec();
+}
+
+namespace {
+
+QStyle::StandardPixmap StandardIcon(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case Dialogs::Icon::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case Dialogs::Icon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case Dialogs::Icon::Information:
+        break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// A message box whose lines may be many: the text, then the lines in a
+// scrolling field that can be selected and copied.
+bool ListBox(QWidget* parent, const QString& caption, const QString& text, const QStringList& lines,
+             Dialogs::Icon icon, QDialogButtonBox::StandardButtons buttons,
+             QDialogButtonBox::StandardButton defaultButton) {
+    QDialog box(parent);
+    box.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&box);
+    auto* head = new QHBoxLayout;
+    auto* symbol = new QLabel;
+    symbol->setPixmap(box.style()->standardIcon(StandardIcon(icon)).pixmap(32, 32));
+    head->addWidget(symbol, 0, Qt::AlignTop);
+    auto* message = new QLabel(text);
+    message->setObjectName("listMessage");
+    message->setWordWrap(true);
+    head->addWidget(message, 1);
+    layout->addLayout(head);
+    auto* list = new QPlainTextEdit(lines.join('\n'));
+    list->setObjectName("listLines");
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setMinimumSize(560, 200);
+    layout->addWidget(list);
+    auto* buttonBox = new QDialogButtonBox(buttons);
+    layout->addWidget(buttonBox);
+    QObject::connect(buttonBox, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttonBox, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    if (QPushButton* chosen = buttonBox->button(defaultButton)) {
+        chosen->setDefault(true);
+        chosen->setFocus();
+    }
+    return box.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool QtDialogs::AskOverList(const QString& caption, const QString& text, const QStringList& lines,
+                            Icon icon, Default button) {
+    return ListBox(parent_, caption, text, lines, icon,
+                   QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                   button == Default::Ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+}
+
+void QtDialogs::TellOverList(const QString& caption, const QString& text, const QStringList& lines,
+                             Icon icon) {
+    ListBox(parent_, caption, text, lines, icon, QDialogButtonBox::Ok, QDialogButtonBox::Ok);
 }
 
 Dialogs::Answer QtDialogs::AskYesNoCancel(const QString& caption, const QString& text) {

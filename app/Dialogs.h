@@ -3,6 +3,7 @@
 // message box, so that tests answer without a screen.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ public:
     virtual bool Ask(const QString& caption, const QString& text, Icon icon, Default button) = 0;
     // A message with one OK button.
     virtual void Tell(const QString& caption, const QString& text, Icon icon) = 0;
+    // The same two over a list of lines the user can scroll through.
+    virtual bool AskOverList(const QString& caption, const QString& text, const QStringList& lines,
+                             Icon icon, Default button) = 0;
+    virtual void TellOverList(const QString& caption, const QString& text, const QStringList& lines,
+                              Icon icon) = 0;
     // A question with "Да", "Нет" and "Отмена", "Отмена" the default.
     enum class Answer { Yes, No, Cancel };
     virtual Answer AskYesNoCancel(const QString& caption, const QString& text) = 0;
@@ -52,6 +58,10 @@ public:
 
     bool Ask(const QString& caption, const QString& text, Icon icon, Default button) override;
     void Tell(const QString& caption, const QString& text, Icon icon) override;
+    bool AskOverList(const QString& caption, const QString& text, const QStringList& lines,
+                     Icon icon, Default button) override;
+    void TellOverList(const QString& caption, const QString& text, const QStringList& lines,
+                      Icon icon) override;
     Answer AskYesNoCancel(const QString& caption, const QString& text) override;
     QString OpenFileName() override;
     QString SaveFileName(const QString& suggestedName) override;

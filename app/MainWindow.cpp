@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -215,6 +216,20 @@ void MainWindow::BuildToolbar() {
             [this] { connectionPopup->ToggleBelow(linkButton); });
 }
 
+namespace {
+
+// A check item of a menu, on unless the user turned it off at an earlier start.
+QAction* RememberedSwitch(QMenu* menu, const QString& text, const QString& key) {
+    QAction* action = menu->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(QSettings().value(key, true).toBool());
+    QObject::connect(action, &QAction::toggled, action,
+                     [key](bool on) { QSettings().setValue(key, on); });
+    return action;
+}
+
+} // namespace
+
 void MainWindow::BuildMenu() {
     // Alt and the underlined letter open a menu or pick an item; F10 opens "Файл".
     QMenuBar* bar = menuBar();
@@ -259,6 +274,13 @@ void MainWindow::BuildMenu() {
     logAction->setObjectName("logAction");
     scanAction = link->addAction("По&иск панелей...");
     scanAction->setObjectName("scanAction");
+    link->addSeparator();
+    compareAction = link->addAction("&Сравнить с панелью");
+    compareAction->setObjectName("compareAction");
+    compareBeforeWriteAction = RememberedSwitch(link, "Сравнивать перед записью", "write/compare");
+    compareBeforeWriteAction->setObjectName("compareBeforeWriteAction");
+    verifyAfterWriteAction = RememberedSwitch(link, "Проверять после записи", "write/verify");
+    verifyAfterWriteAction->setObjectName("verifyAfterWriteAction");
     infoAction = bar->addAction("&Инфо");
     infoAction->setObjectName("infoAction");
 
@@ -278,6 +300,7 @@ void MainWindow::BuildMenu() {
     connect(saveAsAction, &QAction::triggered, this, [this] { SaveAs(saveAsAction); });
     connect(linkAction, &QAction::triggered, this, [this] { ShowLinkSettings(); });
     connect(scanAction, &QAction::triggered, this, [this] { ScanForPanels(); });
+    connect(compareAction, &QAction::triggered, this, [this] { CompareWithPanel(); });
     connect(logAction, &QAction::triggered, this, [this] {
         logWindow->show();
         logWindow->raise();

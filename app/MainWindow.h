@@ -70,6 +70,9 @@ public:
     // The device commands; each opens the link through the pop-up and closes it at the end.
     void ReadDataFromDevice(QObject* sender);
     void WriteDataToDevice(QObject* sender);
+    void CompareWithPanel();
+    struct PanelComparison;
+    PanelComparison ReadAndCompare(DeviceExchange::Guard guard);
     void ApplyOnPanel(QObject* sender);
     void ShowPanelInfo(QObject* sender);
     void ActivateBoard(QObject* sender);
@@ -115,14 +118,19 @@ private:
     QAction* openAction;
     QAction* saveAction;
     QAction* saveAsAction;
-    QAction* exitAction;              // "Выход"
-    QAction* readAction;              // "Считать"
-    QAction* writeAction;             // "Записать"
-    QAction* applyAction;             // "Применить"
-    QAction* infoAction;              // "Инфо"
-    QAction* linkAction;              // "Параметры связи..." in "Связь"
-    QAction* logAction;               // "Журнал обмена..." in "Связь"
-    QAction* scanAction;              // "Поиск панелей..." in "Связь"
+    QAction* exitAction;    // "Выход"
+    QAction* readAction;    // "Считать"
+    QAction* writeAction;   // "Записать"
+    QAction* applyAction;   // "Применить"
+    QAction* infoAction;    // "Инфо"
+    QAction* linkAction;    // "Параметры связи..." in "Связь"
+    QAction* logAction;     // "Журнал обмена..." in "Связь"
+    QAction* scanAction;    // "Поиск панелей..." in "Связь"
+    QAction* compareAction; // "Сравнить с панелью" in "Связь"
+    // Remembered switches in "Связь": a write shows what it will change, and
+    // reads the panel back afterwards.
+    QAction* compareBeforeWriteAction;
+    QAction* verifyAfterWriteAction;
     ConnectionPopup* connectionPopup; // the connection pop-up
     ExchangeLogWindow* logWindow;
     // Pages, in tab order

@@ -8,6 +8,7 @@
 #include "app/SidePager.h"
 #include "base/Numbers.h"
 #include "config/BoardVariants.h"
+#include "config/ConfigDiff.h"
 #include "config/DeviceTransfer.h"
 #include "config/Product.h"
 #include "config/ServiceCommands.h"
@@ -96,30 +97,124 @@ void MainWindow::ReadDataFromDevice(QObject*) {
         [this, before] { FinishExchange(before); });
 }
 
+// What reading the panel for a comparison gives: the differences, or why the
+// panel could not be read.
+struct MainWindow::PanelComparison {
+    std::optional<std::vector<kev::Difference>> differences;
+    QString failure;
+};
+
+MainWindow::PanelComparison MainWindow::ReadAndCompare(Guard guard) {
+    PanelComparison result;
+    const int address = SlaveAddress();
+    const QString before = StatusText();
+    Exchange.Run(
+        guard,
+        [&] {
+            try {
+                const auto panel = kev::transfer::ReadConfiguration(
+                    *connectionPopup, address, doc_.NamurMode(), doc_.Image(),
+                    [this](int at, int count, int) {
+                        ShowProgress(QString("Сравнение: блок %1 из %2").arg(at).arg(count));
+                    });
+                // A write never changes what the panel is: both read as its family.
+                result.differences = kev::CompareConfigurations(panel.image, panel.family,
+                                                                doc_.Image(), panel.family);
+            } catch (const kev::UserError& e) {
+                result.failure = QString::fromStdString(e.what());
+                if (!e.Detail().empty())
+                    result.failure += " (" + QString::fromStdString(e.Detail()) + ")";
+            }
+        },
+        [this, before] { FinishExchange(before); });
+    return result;
+}
+
+namespace {
+
+const char* const AlreadyHeld = "Панель уже хранит эту конфигурацию";
+
+QStringList LinesOf(const std::vector<kev::Difference>& differences) {
+    QStringList lines;
+    for (const kev::Difference& d : differences)
+        lines << QString::fromStdString(kev::DifferenceText(d));
+    if (lines.isEmpty())
+        lines << AlreadyHeld;
+    return lines;
+}
+
+} // namespace
+
 void MainWindow::WriteDataToDevice(QObject*) {
     if (!Exchange.WriteIdle || !CommitEdits())
         return;
-    if (!dialogs_.Ask(kev::AppTitle, "Передать данные программирования?", Dialogs::Icon::Question,
-                      Dialogs::Default::Cancel))
+    const QString question = "Передать данные программирования?";
+    bool confirmed = false;
+    if (compareBeforeWriteAction->isChecked()) {
+        SetPages();
+        const PanelComparison preview = ReadAndCompare(Guard::Write);
+        if (preview.differences)
+            confirmed = dialogs_.AskOverList(kev::AppTitle, question, LinesOf(*preview.differences),
+                                             Dialogs::Icon::Question, Dialogs::Default::Cancel);
+        else if (!preview.failure.isEmpty())
+            confirmed =
+                dialogs_.Ask(kev::AppTitle,
+                             "Не удалось прочитать панель для сравнения: " + preview.failure +
+                                 (preview.failure.endsWith('.') ? "" : ".") +
+                                 "\nПередать данные программирования без сравнения?",
+                             Dialogs::Icon::Warning, Dialogs::Default::Cancel);
+    } else {
+        confirmed = dialogs_.Ask(kev::AppTitle, question, Dialogs::Icon::Question,
+                                 Dialogs::Default::Cancel);
+    }
+    if (!confirmed)
         return;
     SetPages();
     const int address = SlaveAddress();
     const QString before = StatusText();
+    std::optional<kev::transfer::Progress> verify;
+    if (verifyAfterWriteAction->isChecked())
+        verify = [this](int at, int count, int) {
+            ShowProgress(QString("Проверка: блок %1 из %2").arg(at).arg(count));
+        };
+    std::optional<std::vector<kev::Difference>> notHeld;
     Exchange.Run(
         Guard::Write,
-        [this, address] {
+        [this, address, &verify, &notHeld] {
             QString block;
-            kev::transfer::WriteConfiguration(
-                *connectionPopup, address, doc_.NamurMode(), doc_.Image(),
-                [this, &block](int at, int count, int) {
-                    block = QString("Запись: блок %1 из %2").arg(at).arg(count);
-                    ShowProgress(block);
-                },
-                [this, &block] { ShowProgress(block + ", ожидание готовности"); });
+            try {
+                kev::transfer::WriteConfiguration(
+                    *connectionPopup, address, doc_.NamurMode(), doc_.Image(),
+                    [this, &block](int at, int count, int) {
+                        block = QString("Запись: блок %1 из %2").arg(at).arg(count);
+                        ShowProgress(block);
+                    },
+                    [this, &block] { ShowProgress(block + ", ожидание готовности"); }, verify);
+            } catch (const kev::transfer::NotHeld& e) {
+                notHeld = e.Differences(); // shown once the link is closed
+                throw kev::SilentAbort();
+            }
             doc_.MarkSaved(); // the panel holds it
             SetTitle(kev::AppTitle);
         },
         [this, before] { FinishExchange(before); });
+    if (notHeld) {
+        const QString message = "Панель хранит не то, что записано.";
+        Exchange.Shown(message);
+        dialogs_.TellOverList(kev::AppTitle, message, LinesOf(*notHeld), Dialogs::Icon::Error);
+    }
+}
+
+void MainWindow::CompareWithPanel() {
+    if (!Exchange.ReadIdle || !CommitEdits())
+        return;
+    SetPages();
+    const PanelComparison comparison = ReadAndCompare(Guard::Read);
+    if (comparison.differences)
+        dialogs_.TellOverList(kev::AppTitle, "Сравнение с панелью (в панели → в программе):",
+                              LinesOf(*comparison.differences), Dialogs::Icon::Information);
+    else if (!comparison.failure.isEmpty())
+        ShowError(dialogs_, kev::AppTitle, comparison.failure.toStdString());
 }
 
 void MainWindow::ApplyOnPanel(QObject*) {

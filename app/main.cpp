@@ -15,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("KEV");
     QApplication::setApplicationName("kev-config");
     QApplication::setFont(QFont("DejaVu Sans", 8));
     LoadQtTranslations(app);

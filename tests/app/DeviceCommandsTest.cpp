@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -54,7 +55,10 @@ PanelState Panel(int family = 0) {
 
 struct DeviceCommandsTest : ::testing::Test {
     DeviceCommandsTest() { ::setenv("KEV_SIM_DIR", announcements.path.c_str(), 1); }
-    ~DeviceCommandsTest() override { ::unsetenv("KEV_SIM_DIR"); }
+    ~DeviceCommandsTest() override {
+        ::unsetenv("KEV_SIM_DIR");
+        QSettings().clear(); // the switches a test turned stay with it
+    }
 
     // The simulator runs before the window, so the pop-up lists it; it is chosen.
     void Start(PanelState state = Panel(), FaultPlan plan = {}) {
@@ -66,6 +70,11 @@ struct DeviceCommandsTest : ::testing::Test {
     }
     QString linkStatus() const {
         return window->findChild<SystemPage*>()->findChild<QLabel*>("linkStatus")->text();
+    }
+    // The two switches of a write in "Связь", as the user sets them.
+    void WriteChecks(bool compareBefore, bool verifyAfter) {
+        window->findChild<QAction*>("compareBeforeWriteAction")->setChecked(compareBefore);
+        window->findChild<QAction*>("verifyAfterWriteAction")->setChecked(verifyAfter);
     }
     QString LastMessage() const { return dialogs.shown.empty() ? "" : dialogs.shown.back().text; }
     TempDir announcements;
@@ -178,6 +187,7 @@ TEST_F(DeviceCommandsTest, AReadFailingAtTheFourthBlockChangesNothing) {
 
 TEST_F(DeviceCommandsTest, CancelAtTheWriteQuestionSendsNothing) {
     Start();
+    WriteChecks(false, false);
     window->findChild<SlavePage*>()
         ->findChild<QLineEdit*>("addressField")
         ->setText("77"); // stored only by SetMBusSettings
@@ -374,6 +384,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
 
     shown.clear();
     dialogs.answers = {true};
+    WriteChecks(false, false);
     window->SetStatusText("before");
     shown.clear();
     window->WriteDataToDevice(window->findChild<QAction*>("writeAction"));

@@ -126,8 +126,9 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
               (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-", "&Выход"}));
     EXPECT_EQ(items(1), (QStringList{"&Считать", "&Записать", "&Применить", "-", "&Новая", "-",
                                      "&Отменить", "&Повторить"}));
-    EXPECT_EQ(items(2),
-              (QStringList{"&Параметры связи...", "&Журнал обмена...", "По&иск панелей..."}));
+    EXPECT_EQ(items(2), (QStringList{"&Параметры связи...", "&Журнал обмена...",
+                                     "По&иск панелей...", "-", "&Сравнить с панелью",
+                                     "Сравнивать перед записью", "Проверять после записи"}));
 }
 
 // Guards against a window the keyboard cannot work: the file commands have their

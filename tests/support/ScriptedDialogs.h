@@ -16,6 +16,7 @@ struct ScriptedDialogs : Dialogs {
         Icon icon;
         bool question;
         Default button = Default::Cancel;
+        QStringList lines = {}; // a box over a list: its lines
     };
 
     std::deque<bool> answers; // the next question's answer; Cancel when none is left
@@ -54,6 +55,16 @@ struct ScriptedDialogs : Dialogs {
     }
     void Tell(const QString& caption, const QString& text, Icon icon) override {
         shown.push_back({caption, text, icon, false});
+    }
+    bool AskOverList(const QString& caption, const QString& text, const QStringList& lines,
+                     Icon icon, Default button) override {
+        const bool answer = Ask(caption, text, icon, button);
+        shown.back().lines = lines;
+        return answer;
+    }
+    void TellOverList(const QString& caption, const QString& text, const QStringList& lines,
+                      Icon icon) override {
+        shown.push_back({caption, text, icon, false, Default::Ok, lines});
     }
     std::deque<Answer> saveAnswers; // the next yes/no/cancel question's; Cancel when none is left
     Answer AskYesNoCancel(const QString& caption, const QString& text) override {
