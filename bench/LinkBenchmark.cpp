@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -55,6 +56,33 @@ std::function<bool()> Attempt(kev::PanelConnection& panel, std::function<void()>
             return false;
         }
     };
+}
+
+// A write as the window makes it: bare, with the preview read before it, with
+// the read back after it, and with both; each beside the pauses it must keep.
+void WriteCheckFigures(kev::PanelConnection& panel, const kev::ConfigImage& image, int transfers) {
+    const double blocks = 7;
+    const double readPauses = 20 + blocks * 110;
+    const double writePauses = readPauses + blocks * 25;
+    std::printf("\nwrite with its checks (7 blocks), %d each\n", transfers);
+    for (const auto& [name, preview, verify] :
+         {std::tuple{"write", false, false}, std::tuple{"write + preview", true, false},
+          std::tuple{"write + verify", false, true}, std::tuple{"write + both", true, true}}) {
+        const double floor = writePauses + (preview ? readPauses : 0) + (verify ? blocks * 110 : 0);
+        const Figure f =
+            Time(transfers, Attempt(panel, [&, preview = preview, verify = verify] {
+                     if (preview) {
+                         kev::transfer::ReadConfiguration(panel, 1, false, image);
+                         panel.Disconnect();
+                     }
+                     std::optional<kev::transfer::Progress> check;
+                     if (verify)
+                         check = kev::transfer::Progress{};
+                     kev::transfer::WriteConfiguration(panel, 1, false, image, {}, {}, check);
+                 }));
+        std::printf("%-22s median %7.1f ms  pauses %6.1f ms  ratio %.3f  failures %d\n", name,
+                    f.median, floor, f.median / floor, f.failures);
+    }
 }
 
 void Print(const char* name, const Figure& f, double pauseMs) {
@@ -135,6 +163,7 @@ int main(int argc, char** argv) {
                     namur ? "write, NAMUR (8)" : "write (7 blocks)", write.median, writePauses,
                     write.median / writePauses, write.failures);
     }
+    WriteCheckFigures(panel, image, transfers);
     ScanFigures();
     return 0;
 }
