@@ -43,10 +43,10 @@ void CompareBlocks(const ConfigImage& before, const ConfigImage& after,
     }
 }
 
-std::string Quoted(const std::string& value) {
+std::string Quoted(const std::string& value, bool missing) {
     const bool number =
         !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-    return number || value == Missing ? value : "«" + value + "»";
+    return number || missing ? value : "«" + value + "»";
 }
 
 } // namespace
@@ -71,13 +71,13 @@ std::vector<Difference> CompareConfigurations(const ConfigImage& before, std::in
         for (; nextOfBefore < upTo; ++nextOfBefore) {
             const ReportField& f = a[nextOfBefore];
             if (!inAfter.count(key(f)))
-                out.push_back({f.page, f.name, "", f.value, Missing});
+                out.push_back({f.page, f.name, "", f.value, Missing, false, true});
         }
     };
     for (const ReportField& f : b) {
         const auto found = inBefore.find(key(f));
         if (found == inBefore.end()) {
-            out.push_back({f.page, f.name, "", Missing, f.value});
+            out.push_back({f.page, f.name, "", Missing, f.value, true, false});
             continue;
         }
         flushBefore(found->second);
@@ -91,7 +91,7 @@ std::vector<Difference> CompareConfigurations(const ConfigImage& before, std::in
 
 std::string DifferenceText(const Difference& d) {
     return d.page + " — " + d.field + ": " + (d.part.empty() ? "" : d.part + " ") +
-           Quoted(d.before) + " → " + Quoted(d.after);
+           Quoted(d.before, d.onlyAfter) + " → " + Quoted(d.after, d.onlyBefore);
 }
 
 } // namespace kev

@@ -15,7 +15,11 @@ struct Difference {
     std::string field;
     std::string part; // empty when the whole field is meant
     std::string before;
-    std::string after; // "нет" on the side that lacks the field
+    std::string after;
+    // A field only one side has (a request record the other lacks): the other
+    // side's value reads "нет".
+    bool onlyAfter = false;
+    bool onlyBefore = false;
     bool operator==(const Difference&) const = default;
 };
 

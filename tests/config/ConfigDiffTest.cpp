@@ -2,6 +2,7 @@
 // field or piece of one.
 
 #include "config/ConfigDiff.h"
+#include "config/DeviceOptions.h"
 #include "config/NewConfiguration.h"
 #include "config/Outputs.h"
 #include "config/SignalKinds.h"
@@ -38,6 +39,10 @@ TEST(ConfigDiff, ChangesOnSeveralPagesAreSaidInThePagesWords) {
     const ConfigImage before = NewImage();
     ConfigImage after = before;
 
+    device::DeviceOptions o = device::ReadDeviceOptions(after);
+    o.fixConfig = !o.fixConfig;
+    device::StoreDeviceOptions(after, o);
+
     slave::SlaveSettings s = slave::ReadSlaveSettings(after);
     s.address = 17;
     s.speedItem = 1;
@@ -56,6 +61,7 @@ TEST(ConfigDiff, ChangesOnSeveralPagesAreSaidInThePagesWords) {
     structure::SetAssignment(after, 3, structure::NoAssign, 0);
 
     const std::vector<std::string> expected{
+        "Конфигурация — Зафиксировать конфигурацию: «да» → «нет»",
         "ModBus — Сетевой адрес: 1 → 17",
         "ModBus — Скорость: «9600 бод» → «14400 бод»",
         "Выходы — Выход 3: тип «Звуковая сигнализация» → «Световая сигнализация»",
