@@ -11,14 +11,33 @@
 #include "link/TModbus.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFont>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("KEV");
     QApplication::setApplicationName("kev-config");
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(kev::ProgramVersion.data(), qsizetype(kev::ProgramVersion.size())));
     QApplication::setFont(QFont("DejaVu Sans", 8));
     LoadQtTranslations(app);
+
+    // --help and --version print and end; anything else named is a file to open.
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Конфигурирование панелей КЕВ-07 и КЕВ-09.");
+    parser.addHelpOption();
+    const QCommandLineOption version({"V", "version"}, "Версия программы.");
+    parser.addOption(version);
+    parser.addPositionalArgument("FILE.cfg", "Файл конфигурации, который открыть.");
+    parser.process(app);
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
+                    qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
 
     kev::Workspace workspace;
     kev::Document document(workspace);
@@ -29,9 +48,9 @@ int main(int argc, char* argv[]) {
         dialogs.SetParent(&window);
         window.show();
         // A configuration file named on the command line opens as "Открыть" would.
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1)
-            window.OpenConfigurationFile(arguments.at(1));
+        const QStringList files = parser.positionalArguments();
+        if (!files.isEmpty())
+            window.OpenConfigurationFile(files.first());
         return app.exec();
     } catch (const std::exception& e) {
         ShowError(dialogs, kev::AppTitle, e.what());

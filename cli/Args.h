@@ -13,6 +13,7 @@ struct Args {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options; // --name value, or "" for a flag
     bool help = false;
+    bool version = false; // --version or -V anywhere
 
     bool Has(const std::string& option) const { return options.count(option) > 0; }
     // The option's value, or fallback when it was not given.
@@ -22,15 +23,28 @@ struct Args {
     }
 };
 
-// A call kevcfg cannot carry out as written: exit status 2 and the usage.
+// A call kevcfg cannot carry out as written: exit status 2 and the usage of
+// the command, where it is known, else the whole list.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message, std::string command = {})
+        : std::runtime_error(message), command_(std::move(command)) {}
+    const std::string& Command() const { return command_; }
+
+private:
+    std::string command_;
 };
+
+// "-" in place of a file: standard input or output.
+inline bool IsStandardStream(const std::string& path) {
+    return path == "-";
+}
 
 // Options each command accepts, and whether each takes a value.
 using OptionTable = std::map<std::string, std::map<std::string, bool>>;
 
+// Options go as "--name value" or "--name=value"; "--" ends them, so that
+// what follows is taken as files even when it starts with a dash.
 Args Parse(const std::vector<std::string>& args, const OptionTable& known);
 
 // Exactly files positional arguments, or a usage error.

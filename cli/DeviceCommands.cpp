@@ -18,9 +18,9 @@
 namespace kev::cli {
 
 const std::map<std::string, bool>& LinkOptions() {
-    static const std::map<std::string, bool> options{{"--port", true},   {"--address", true},
-                                                     {"--baud", true},   {"--stop-bits", true},
-                                                     {"--parity", true}, {"-v", false}};
+    static const std::map<std::string, bool> options{
+        {"--port", true},   {"--address", true}, {"--baud", true}, {"--stop-bits", true},
+        {"--parity", true}, {"-v", false},       {"-q", false}};
     return options;
 }
 
@@ -39,7 +39,8 @@ std::string LinkOptionsUsage() {
            ")\n"
            "  --stop-bits 1|2      стоп-биты (2)\n"
            "  --parity none|even|odd  паритет (none)\n"
-           "  -v                   тексты состояния связи и каждый кадр в stderr\n";
+           "  -v                   тексты состояния связи и каждый кадр в stderr\n"
+           "  -q                   без хода работы в stderr\n";
 }
 
 namespace {
@@ -96,9 +97,12 @@ struct Session {
     int address;
 };
 
-transfer::Progress ProgressTo(std::ostream& err) {
-    return [&err](int position, int count, int) {
-        err << "блок " << position << " из " << count << "\n";
+// Each block's place on stderr, unless -q silences it.
+transfer::Progress ProgressTo(const Args& a, std::ostream& err, const std::string& what = "блок") {
+    if (a.Has("-q"))
+        return [](int, int, int) {};
+    return [&err, what](int position, int count, int) {
+        err << what << " " << position << " из " << count << "\n";
     };
 }
 
@@ -112,36 +116,38 @@ int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const Devic
     return 0;
 }
 
-int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o) {
+int ReadCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
     Need(a, 0);
     const std::string output = a.Value("--output");
     if (output.empty())
         throw UsageError("нужен параметр --output FILE");
     // A FIFO, a device or a link to nothing is refused before the panel is read.
-    file::WritableTarget(output);
+    if (!IsStandardStream(output))
+        file::WritableTarget(output);
     Session s(a, err, o);
     Workspace ws;
     NewConfiguration(ws);
     {
         DisconnectGuard closing(s.connection);
         const transfer::ReadResult read = transfer::ReadConfiguration(
-            s.connection, s.address, a.Has("--namur"), ws.image, ProgressTo(err));
+            s.connection, s.address, a.Has("--namur"), ws.image, ProgressTo(a, err));
         ws.image = read.image;
         ws.DeviceFamily = read.family;
     }
     // Only a whole read is saved, and the file appears only once it is complete.
-    file::SaveConfiguration(ws, output);
+    SaveTo(ws, output, out);
     return 0;
 }
 
 // The panel as read, with what a transfer does not move taken from base, and
 // what a write of base would change there. Both are read as the panel's
 // family: a write never changes what the panel is.
-std::vector<Difference> PanelAgainst(Session& s, bool namur, const file::OpenedFile& base,
+std::vector<Difference> PanelAgainst(const Args& a, Session& s, const file::OpenedFile& base,
                                      std::ostream& err) {
+    const bool namur = a.Has("--namur");
     DisconnectGuard closing(s.connection);
     const transfer::ReadResult panel =
-        transfer::ReadConfiguration(s.connection, s.address, namur, base.image, ProgressTo(err));
+        transfer::ReadConfiguration(s.connection, s.address, namur, base.image, ProgressTo(a, err));
     return CompareConfigurations(panel.image, panel.family, base.image, panel.family);
 }
 
@@ -151,9 +157,9 @@ int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const Devi
         throw UsageError("--dry-run ничего не записывает: без --apply и --verify");
     Session s(a, err, o);
     // A file the window would refuse never reaches the port.
-    const file::OpenedFile opened = OpenForReading(a.positional[0]);
+    const file::OpenedFile opened = OpenForReading(a.positional[0], o);
     if (a.Has("--dry-run")) {
-        const auto differences = PanelAgainst(s, a.Has("--namur"), opened, err);
+        const auto differences = PanelAgainst(a, s, opened, err);
         PrintDifferences(differences, a.Has("--json"), "Панель уже хранит эту конфигурацию", out);
         return DifferenceStatus(differences);
     }
@@ -161,11 +167,9 @@ int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const Devi
         DisconnectGuard closing(s.connection);
         std::optional<transfer::Progress> verify;
         if (a.Has("--verify"))
-            verify = [&err](int position, int count, int) {
-                err << "проверка: блок " << position << " из " << count << "\n";
-            };
+            verify = ProgressTo(a, err, "проверка: блок");
         transfer::WriteConfiguration(s.connection, s.address, a.Has("--namur"), opened.image,
-                                     ProgressTo(err), {}, verify);
+                                     ProgressTo(a, err), {}, verify);
     } catch (const transfer::NotHeld& e) {
         err << WithFullStop(e.what()) << "\n";
         PrintDifferences(e.Differences(), false, "", err);
@@ -181,8 +185,8 @@ int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const Devi
 int DiffCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
     const bool json = a.Has("--json");
     if (a.positional.size() == 2 && !a.Has("--port")) {
-        const file::OpenedFile before = OpenForReading(a.positional[0]);
-        const file::OpenedFile after = OpenForReading(a.positional[1]);
+        const file::OpenedFile before = OpenForReading(a.positional[0], o);
+        const file::OpenedFile after = OpenForReading(a.positional[1], o);
         const auto differences =
             CompareConfigurations(before.image, before.family, after.image, after.family);
         PrintDifferences(differences, json, "", out);
@@ -191,8 +195,8 @@ int DiffCommand(const Args& a, std::ostream& out, std::ostream& err, const Devic
     if (a.positional.size() != 1 || !a.Has("--port"))
         throw UsageError("нужны два файла или файл и --port NAME");
     Session s(a, err, o);
-    const file::OpenedFile file = OpenForReading(a.positional[0]);
-    const auto differences = PanelAgainst(s, a.Has("--namur"), file, err);
+    const file::OpenedFile file = OpenForReading(a.positional[0], o);
+    const auto differences = PanelAgainst(a, s, file, err);
     PrintDifferences(differences, json, "", out);
     return DifferenceStatus(differences);
 }

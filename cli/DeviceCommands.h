@@ -14,6 +14,8 @@ namespace kev::cli {
 struct DeviceRunOptions {
     // The program keeps the link's 1000 ms; tests of faults may shorten it.
     std::chrono::milliseconds receiveWait{1000};
+    // What "-" as a file reads: standard input unless a test gives another.
+    std::istream* input = nullptr;
 };
 
 // The link options every device command takes (a function: other units' static
@@ -22,7 +24,7 @@ const std::map<std::string, bool>& LinkOptions();
 std::string LinkOptionsUsage();
 
 int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
-int ReadCommand(const Args& a, std::ostream& err, const DeviceRunOptions& o);
+int ReadCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
 int WriteCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);
 // Two configurations compared: two files, or the panel (--port) and a file.
 int DiffCommand(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o);

@@ -1,13 +1,14 @@
 #include "cli/FileCommands.h"
 
 #include "cli/Json.h"
+#include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
 #include "ports/PortList.h"
 
 #include <cstdio>
-#include <ostream>
+#include <iostream>
 
 namespace kev::cli {
 
@@ -38,31 +39,52 @@ void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream
     out << (page.empty() ? "}\n" : "\n  }\n}\n");
 }
 
-file::OpenedFile OpenForReading(const std::string& path) {
-    return file::ReadConfigFile(path, [] { return true; });
+file::OpenedFile OpenForReading(const std::string& path, const DeviceRunOptions& o) {
+    const auto importing = [] { return true; };
+    if (!IsStandardStream(path))
+        return file::ReadConfigFile(path, importing);
+    std::istream& in = o.input ? *o.input : std::cin;
+    // One byte more than any file this program writes tells a longer one apart.
+    std::vector<std::uint8_t> bytes(file::FileSize + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return file::ParseConfigFile(bytes.data(), bytes.size(), importing);
 }
 
-int NewCommand(const Args& a) {
+void SaveTo(Workspace& ws, const std::string& path, std::ostream& out) {
+    if (!IsStandardStream(path)) {
+        file::SaveConfiguration(ws, path);
+        return;
+    }
+    PutCheckWords(ws.image);
+    const file::FileBytes bytes =
+        file::BuildConfigFile(ws.image, ws.DeviceFamily, file::SavedAtNow());
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+}
+
+int NewCommand(const Args& a, std::ostream& out) {
     Need(a, 0);
     const auto output = a.options.find("--output");
     if (output == a.options.end() || output->second.empty())
         throw UsageError("нужен параметр --output FILE");
     Workspace ws;
     NewConfiguration(ws);
-    file::SaveConfiguration(ws, output->second);
+    SaveTo(ws, output->second, out);
     return 0;
 }
 
-int CheckCommand(const Args& a, std::ostream& out) {
+int CheckCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o) {
     Need(a, 1);
-    if (OpenForReading(a.positional[0]).imported)
+    if (OpenForReading(a.positional[0], o).imported)
         out << a.positional[0] << ": файл версии 1.60, программа импортирует его\n";
     return 0;
 }
 
-int ShowCommand(const Args& a, std::ostream& out) {
+int ShowCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o) {
     Need(a, 1);
-    const file::OpenedFile opened = OpenForReading(a.positional[0]);
+    const file::OpenedFile opened = OpenForReading(a.positional[0], o);
     PrintReport(DescribeConfiguration(opened.image, opened.family), a.options.count("--json") > 0,
                 out);
     return 0;

@@ -2,6 +2,7 @@
 // kevcfg's commands on configuration files, and the port list.
 
 #include "cli/Args.h"
+#include "cli/DeviceCommands.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigReport.h"
 
@@ -10,15 +11,18 @@
 
 namespace kev::cli {
 
-int NewCommand(const Args& a);
-int CheckCommand(const Args& a, std::ostream& out);
-int ShowCommand(const Args& a, std::ostream& out);
+int NewCommand(const Args& a, std::ostream& out);
+int CheckCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o);
+int ShowCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o);
 int PortsCommand(const Args& a, std::ostream& out);
 
 // What `show` prints: every field page by page, as text or as JSON.
 void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out);
 
-// Reads FILE as the window opens it; an importable file is read without asking.
-file::OpenedFile OpenForReading(const std::string& path);
+// Reads FILE as the window opens it; an importable file is read without
+// asking. "-" reads standard input.
+file::OpenedFile OpenForReading(const std::string& path, const DeviceRunOptions& o);
+// Saves as the window saves; "-" writes the file's bytes to out.
+void SaveTo(Workspace& ws, const std::string& path, std::ostream& out);
 
 } // namespace kev::cli

@@ -5,6 +5,7 @@
 #include "cli/DeviceCommands.h"
 #include "cli/FileCommands.h"
 #include "cli/ScanCommand.h"
+#include "config/Product.h"
 
 #include <map>
 #include <ostream>
@@ -32,7 +33,9 @@ const char* const ProgramUsage =
     "  activate --board NAME задать вариант платы панели\n"
     "  scan [--from N] [--to M] [--baud N|all] [--parity P|all]  найти панели на линии\n"
     "\n"
-    "kevcfg КОМАНДА --help описывает команду.\n"
+    "kevcfg КОМАНДА --help описывает команду, kevcfg --version (-V) выводит версию.\n"
+    "Параметры пишутся \"--имя значение\" или \"--имя=значение\"; после \"--\" идут только\n"
+    "файлы. Файл \"-\": стандартный ввод (или вывод для --output).\n"
     "Код завершения: 0 успех, 1 ошибка (сообщение в stderr), 2 неверный вызов,\n"
     "3 у diff и write --dry-run: конфигурации различаются.\n";
 
@@ -104,17 +107,17 @@ const OptionTable KnownOptions{
 
 int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRunOptions& o) {
     if (a.command == "new")
-        return NewCommand(a);
+        return NewCommand(a, out);
     if (a.command == "check")
-        return CheckCommand(a, out);
+        return CheckCommand(a, out, o);
     if (a.command == "show")
-        return ShowCommand(a, out);
+        return ShowCommand(a, out, o);
     if (a.command == "ports")
         return PortsCommand(a, out);
     if (a.command == "info")
         return InfoCommand(a, out, err, o);
     if (a.command == "read")
-        return ReadCommand(a, err, o);
+        return ReadCommand(a, out, err, o);
     if (a.command == "write")
         return WriteCommand(a, out, err, o);
     if (a.command == "diff")
@@ -134,8 +137,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     try {
         a = Parse(args, KnownOptions);
     } catch (const UsageError& e) {
-        err << "kevcfg: " << e.what() << "\n\n" << ProgramUsage;
+        const auto usage = CommandUsage.find(e.Command());
+        err << "kevcfg" << (e.Command().empty() ? "" : " " + e.Command()) << ": " << e.what()
+            << "\n\n"
+            << (usage == CommandUsage.end() ? ProgramUsage : usage->second);
         return ExitUsage;
+    }
+    if (a.version) {
+        out << "kevcfg " << ProgramVersion << "\n";
+        return ExitOk;
     }
     if (a.help) {
         out << (a.command.empty() ? ProgramUsage : CommandUsage.at(a.command));

@@ -13,15 +13,16 @@ namespace kev::cli {
 
 const std::map<std::string, bool>& ScanOptions() {
     static const std::map<std::string, bool> options{
-        {"--port", true},   {"--from", true},      {"--to", true},   {"--baud", true},
-        {"--parity", true}, {"--stop-bits", true}, {"--wait", true}, {"--json", false}};
+        {"--port", true}, {"--from", true},   {"--to", true},
+        {"--baud", true}, {"--parity", true}, {"--stop-bits", true},
+        {"--wait", true}, {"--json", false},  {"-q", false}};
     return options;
 }
 
 const char* const ScanUsage =
     "Использование: kevcfg scan --port NAME [--from N] [--to M] [--baud N|all]\n"
     "                           [--parity none|even|odd|all] [--stop-bits 1|2] [--wait MS] "
-    "[--json]\n"
+    "[--json] [-q]\n"
     "Ищет панели на линии: спрашивает идентификацию по каждому адресу от N до M (1..247),\n"
     "на каждой заданной скорости (all - все) и с каждым паритетом (all - все три), ожидая\n"
     "ответа столько, сколько нужно панели на этой скорости (--wait задаёт ожидание в мс).\n"
@@ -137,7 +138,8 @@ int ScanCommand(const Args& a, std::ostream& out, std::ostream& err) {
         ScanBus(
             link, settings,
             [&](const ScanProgress& p) {
-                if (p.done < p.total && (p.baud != lastBaud || p.parity != lastParity)) {
+                if (!a.Has("-q") && p.done < p.total &&
+                    (p.baud != lastBaud || p.parity != lastParity)) {
                     err << "поиск: " << p.baud << " бод, паритет " << ParityName(p.parity)
                         << ", адреса " << settings.firstAddress << ".." << settings.lastAddress
                         << "\n";

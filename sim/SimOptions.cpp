@@ -47,6 +47,7 @@ const char* const SimUsage =
     "  --wire                 задерживать ответ на время передачи запроса и ответа\n"
     "                         по настоящей линии на установленной скорости\n"
     "  -v                     каждый кадр в шестнадцатеричном виде в stderr\n"
+    "  -V, --version          версия программы\n"
     "\n"
     "KIND: id, poll, info, read, write, apply, service.\n";
 
@@ -141,6 +142,10 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--version" || arg == "-V") {
+            o.version = true;
             continue;
         }
         if (arg == "-v") {

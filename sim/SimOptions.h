@@ -19,6 +19,7 @@ struct SimOptions {
     bool wire = false;
     bool verbose = false;
     bool help = false;
+    bool version = false; // --version or -V
 };
 
 class SimUsageError : public std::runtime_error {

@@ -2,6 +2,7 @@
 // the tools' tests and for engineers without a panel at hand.
 
 #include "base/UserError.h"
+#include "config/Product.h"
 #include "link/PortAnnouncements.h"
 #include "sim/PtyServer.h"
 #include "sim/SimOptions.h"
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& e) {
         std::cerr << "kev-panel-sim: " << kev::WithFullStop(e.what()) << '\n';
         return 1;
+    }
+    if (options.version) {
+        std::cout << "kev-panel-sim " << kev::ProgramVersion << "\n";
+        return 0;
     }
     if (options.help) {
         std::cout << SimUsage;

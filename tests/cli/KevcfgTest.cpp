@@ -197,3 +197,48 @@ TEST_F(KevcfgTest, OnlyRegularFilesAreWrittenOrRead) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"dangling", "fifo", "folder", "link.cfg", "real.cfg"}));
 }
+
+// The conventions shells and scripts rely on.
+TEST_F(KevcfgTest, TheUsualConventionsHold) {
+    for (const auto& flag : {"--version", "-V"}) {
+        const Result r = Kevcfg({flag});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, "kevcfg 1.70 R24\n");
+    }
+    EXPECT_EQ(Kevcfg({"show", "x.cfg", "-V"}).out, "kevcfg 1.70 R24\n") << "on every command";
+
+    // "-" is standard output, then standard input; no file named "-" appears.
+    const Result made = Kevcfg({"new", "--output=-"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    ASSERT_EQ(made.out.size(), kev::file::FileSize);
+    ASSERT_EQ(Kevcfg({"new", "--output", Path("new.cfg")}).code, 0);
+    EXPECT_EQ(made.out.substr(0, 200), std::string(Read("new.cfg").data(), 200))
+        << "the same bytes as the file, up to the time of saving";
+    std::istringstream in(made.out);
+    kev::cli::DeviceRunOptions fromStdin;
+    fromStdin.input = &in;
+    const Result shown = RunKevcfg({"show", "-"}, fromStdin);
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, Kevcfg({"show", Path("new.cfg")}).out);
+    std::istringstream garbage("not a configuration");
+    fromStdin.input = &garbage;
+    EXPECT_EQ(RunKevcfg({"check", "-"}, fromStdin).code, 1);
+
+    // "--" ends the options: a file whose name starts with a dash.
+    ASSERT_EQ(Kevcfg({"new", "--output", Path("-odd.cfg")}).code, 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(Kevcfg({"check", "--", "-odd.cfg"}).code, 0);
+    EXPECT_EQ(Kevcfg({"check", "-odd.cfg"}).code, 2) << "without it, an unknown option";
+    fs::current_path(before);
+
+    // An unknown option of a command prints that command's usage, not the list.
+    const Result unknown = Kevcfg({"show", Path("new.cfg"), "--xml"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.rfind("kevcfg show: неизвестный параметр «--xml»\n\n"
+                                "Использование: kevcfg show",
+                                0),
+              0u)
+        << unknown.err;
+    EXPECT_EQ(Kevcfg({"show", Path("new.cfg"), "--json=yes"}).code, 2);
+}

@@ -107,7 +107,12 @@ TEST(SimOptions, TheCommandLineSetsThePanel) {
     EXPECT_EQ(o.plan.rules[2].block, -1);
     EXPECT_TRUE(o.verbose);
 
+    EXPECT_TRUE(sim::ParseSimOptions({"-V"}).version);
+    EXPECT_TRUE(sim::ParseSimOptions({"--ignore-writes", "3", "--version"}).version);
+    EXPECT_EQ(sim::ParseSimOptions({"--ignore-writes", "3"}).plan.ignoredWriteBlock, 3);
+
     const sim::SimOptions d = sim::ParseSimOptions({});
+    EXPECT_FALSE(d.version);
     EXPECT_EQ(d.state.address, 1);
     EXPECT_EQ(d.state.board, 0x01);
     EXPECT_EQ(d.state.image, sim::FactoryImage());
