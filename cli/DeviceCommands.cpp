@@ -1,5 +1,6 @@
 #include "cli/DeviceCommands.h"
 
+#include "base/Interruption.h"
 #include "base/LineSpeeds.h"
 #include "cli/DifferenceOutput.h"
 #include "cli/FileCommands.h"
@@ -135,6 +136,7 @@ int ReadCommand(const Args& a, std::ostream& out, std::ostream& err, const Devic
         ws.DeviceFamily = read.family;
     }
     // Only a whole read is saved, and the file appears only once it is complete.
+    ThrowIfInterrupted(); // a read asked to stop leaves no file
     SaveTo(ws, output, out);
     return 0;
 }

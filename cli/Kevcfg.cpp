@@ -1,5 +1,6 @@
 #include "cli/Kevcfg.h"
 
+#include "base/Interruption.h"
 #include "base/UserError.h"
 #include "cli/Args.h"
 #include "cli/DeviceCommands.h"
@@ -8,6 +9,7 @@
 #include "config/Product.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace kev::cli {
@@ -129,6 +131,26 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRu
     return ActivateCommand(a, err, o);
 }
 
+// The message of the failure being handled, and the exit status it gives.
+int ExplainFailure(const Args& a, std::ostream& err) {
+    try {
+        throw;
+    } catch (const UsageError& e) {
+        err << "kevcfg " << a.command << ": " << e.what() << "\n\n" << CommandUsage.at(a.command);
+        return ExitUsage;
+    } catch (const SilentAbort&) {
+        return ExitFailed;
+    } catch (const UserError& e) {
+        err << WithFullStop(e.what()) << "\n";
+        if (!e.Detail().empty())
+            err << "Причина: " << e.Detail() << "\n";
+        return ExitFailed;
+    } catch (const std::exception& e) {
+        err << WithFullStop(e.what()) << "\n";
+        return ExitFailed;
+    }
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -151,21 +173,21 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << (a.command.empty() ? ProgramUsage : CommandUsage.at(a.command));
         return ExitOk;
     }
+    // However a command ends once a stop was asked, the run says so: the
+    // port is closed by then, and a read has written no file.
+    const auto stopped = [&err]() -> std::optional<int> {
+        const int signal = InterruptionSignal();
+        if (signal == 0)
+            return std::nullopt;
+        err << "Прервано\n";
+        return 128 + signal;
+    };
     try {
         return Dispatch(a, out, err, options);
-    } catch (const UsageError& e) {
-        err << "kevcfg " << a.command << ": " << e.what() << "\n\n" << CommandUsage.at(a.command);
-        return ExitUsage;
-    } catch (const SilentAbort&) {
-        return ExitFailed;
-    } catch (const UserError& e) {
-        err << WithFullStop(e.what()) << "\n";
-        if (!e.Detail().empty())
-            err << "Причина: " << e.Detail() << "\n";
-        return ExitFailed;
-    } catch (const std::exception& e) {
-        err << WithFullStop(e.what()) << "\n";
-        return ExitFailed;
+    } catch (...) {
+        if (const auto code = stopped())
+            return *code;
+        return ExplainFailure(a, err);
     }
 }
 

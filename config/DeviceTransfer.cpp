@@ -1,5 +1,7 @@
 #include "config/DeviceTransfer.h"
 
+#include "base/Interruption.h"
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@ void ForEachTransferBlock(bool namurMode, const Progress& progress,
                           const std::function<void(int block)>& transfer) {
     const std::vector<int> blocks = TransferBlocks(namurMode);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
+        ThrowIfInterrupted();
         if (progress)
             progress(static_cast<int>(i) + 1, static_cast<int>(blocks.size()), blocks[i]);
         std::this_thread::sleep_for(BlockPause);
@@ -62,6 +65,7 @@ bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause,
             return true;
         if (link.LineGone())
             return false; // no panel will answer a line that is gone
+        ThrowIfInterrupted();
     }
     return false;
 }

@@ -3,6 +3,8 @@
 #include "config/FileIo.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -80,9 +82,19 @@ std::string WritableTarget(const std::string& path) {
     };
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
-        if (errno == ENOENT)
-            return path; // a new file
-        throw UserError(SystemError(CannotCreate, path, errno));
+        if (errno != ENOENT)
+            throw UserError(SystemError(CannotCreate, path, errno));
+        // A new file: its folder must be there and take it.
+        const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+        const std::string folder = dir.empty() ? "." : dir.string();
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0)
+            throw UserError(SystemError(CannotCreate, path, errno));
+        if (!S_ISDIR(st.st_mode))
+            throw UserError(SystemError(CannotCreate, path, ENOTDIR));
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            throw UserError(SystemError(CannotCreate, path, errno));
+        return path;
     }
     std::string target = path;
     struct stat st = link;
@@ -131,12 +143,35 @@ std::string FreeNameBeside(const std::filesystem::path& target) {
     }
 }
 
+// Copies ".NAME.PID.N" that a save killed between its link and its rename
+// left beside the target; only those whose process is gone are removed.
+void RemoveLeftCopies(const std::filesystem::path& dir, const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size()); // PID.N
+        const std::size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos ||
+            rest.find_first_not_of("0123456789.") != std::string::npos ||
+            rest.find('.', dot + 1) != std::string::npos || dot + 1 == rest.size())
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH && entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
     const fs::path target = WritableTarget(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    RemoveLeftCopies(dir, target);
 
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old {};

@@ -1,5 +1,6 @@
 #include "link/BusScan.h"
 
+#include "base/Interruption.h"
 #include "base/UserError.h"
 #include "link/Identification.h"
 
@@ -109,6 +110,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                     stopped = true;
                     break;
                 }
+                ThrowIfInterrupted();
                 creditLate(link.TakePending());
                 link.SetFirstByteWait(settings.wait ? *settings.wait : ProbeWait(baud));
                 const auto id = link.ReportSlaveId(address);

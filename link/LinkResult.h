@@ -19,6 +19,7 @@ struct LinkFailure {
         BadCrc,       // the reply came damaged
         Refused,      // the panel answered with an exception
         LineGone,     // the adapter went away
+        Interrupted,  // the run was asked to stop
     } kind;
     std::string cause;
 };

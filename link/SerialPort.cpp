@@ -1,5 +1,6 @@
 #include "link/SerialPort.h"
 
+#include "base/Interruption.h"
 #include "link/LineSettings.h"
 
 #include <cerrno>
@@ -156,8 +157,11 @@ bool SerialPort::Read(std::uint8_t* data, std::size_t count, std::size_t& receiv
         // A wait of 0 still takes what is there already.
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0);
-        if (ready < 0 && errno == EINTR)
+        if (ready < 0 && errno == EINTR) {
+            if (InterruptionSignal() != 0)
+                return false; // asked to stop: no more waiting
             continue;
+        }
         if (ready <= 0)
             return false; // waited out, or poll failed
         const ssize_t n = ::read(fd_, data + received, count - received);

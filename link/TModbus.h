@@ -65,7 +65,8 @@ public:
     // rest of it. None (the default): the receive wait is for the whole reply.
     void SetFirstByteWait(std::optional<std::chrono::milliseconds> wait) { firstByteWait_ = wait; }
     // The bytes the last request read that were not its reply (all of them
-    // when it failed): a late reply to an earlier request may be among them.
+    // when it failed), those waiting on the line before it was sent first: a
+    // late reply to an earlier request may be among them.
     const std::vector<std::uint8_t>& Stray() const { return stray_; }
     // What waits on the line now, read without waiting.
     std::vector<std::uint8_t> TakePending();

@@ -1,6 +1,7 @@
 #include "link/TModbus.h"
 
 #include "base/ImageBlocks.h"
+#include "base/Interruption.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,12 @@ LinkResult<rtu::Frame> TModbus::Exchange(const rtu::Request& request, Judge judg
     const std::size_t needed = std::max(frame.size(), expected.length + 1);
     if (!IsOpen() || buffer_.size() < needed)
         return Fail(LinkFailure::NotOpen, "Сбой посылки", "порт не открыт");
+    if (InterruptionSignal() != 0)
+        return Fail(LinkFailure::Interrupted, nullptr, "прервано");
     std::copy(frame.begin(), frame.end(), buffer_.begin());
+    // What waits on the line is no reply to this request, but may be a late one
+    // to an earlier request: kept as stray, not lost to the purge of the send.
+    const std::vector<std::uint8_t> early = TakePending();
     if (!Send(buffer_.data(), frame.size()))
         return Fail(port_.Gone() ? LinkFailure::LineGone : LinkFailure::NotSent, "Сбой посылки",
                     port_.Gone() ? "адаптер отключён" : "посылка не ушла");
@@ -64,7 +70,8 @@ LinkResult<rtu::Frame> TModbus::Exchange(const rtu::Request& request, Judge judg
         trace_(false, got); // as it came, stray bytes included
     Status(std::to_string(got.size()));
     if (scan.state != ReplyScan::Complete) {
-        stray_ = got;
+        stray_ = early;
+        stray_.insert(stray_.end(), got.begin(), got.end());
         return FailReceive(expected, got, scan, judge);
     }
 
@@ -74,7 +81,8 @@ LinkResult<rtu::Frame> TModbus::Exchange(const rtu::Request& request, Judge judg
     const auto from = got.begin() + static_cast<std::ptrdiff_t>(scan.offset);
     const rtu::Frame reply(from, from + static_cast<std::ptrdiff_t>(scan.length));
     std::copy(reply.begin(), reply.end(), buffer_.begin());
-    stray_.assign(got.begin(), from);
+    stray_ = early;
+    stray_.insert(stray_.end(), got.begin(), from);
     if (judge.showCrc)
         Status("CRC: 0");
     // A busy panel answers the ready poll with an exception: that is its answer.

@@ -196,6 +196,18 @@ TEST_F(KevcfgDeviceTest, ABadOutputIsRefusedBeforeThePanelIsRead) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, "Не удается создать файл \"" + output + "\". Это не обычный файл.\n");
     }
+    // A folder that is not there, or that cannot be written (a user's only).
+    fs::create_directory(Path("locked"));
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = ::geteuid() == 0; // root writes anywhere
+    for (const std::string& output : {Path("no/such.cfg"), Path("locked/read.cfg")}) {
+        if (root && output == Path("locked/read.cfg"))
+            continue;
+        const Result r = Kevcfg({"read", "--output", output});
+        EXPECT_EQ(r.code, 1) << output;
+        EXPECT_EQ(r.err.rfind("Не удается создать файл \"" + output + "\"", 0), 0u) << r.err;
+    }
+    fs::permissions(Path("locked"), fs::perms::owner_all);
     EXPECT_TRUE(panel->Received().empty());
     EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }

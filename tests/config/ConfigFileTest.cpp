@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kev;
@@ -275,4 +277,28 @@ TEST_F(ConfigFileTest, SaveIntoAMissingFolderFailsWithTheName) {
     } catch (const UserError& e) {
         EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos);
     }
+}
+
+// A save killed between linking its copy and renaming it leaves ".NAME.PID.N";
+// the next save beside it removes those of processes that are gone, and only those.
+TEST_F(ConfigFileTest, ASaveRemovesCopiesLeftByDeadSaves) {
+    const pid_t dead = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const Bytes some = HandMadeFile(170, 0);
+    const fs::path left = Write(".site.cfg." + std::to_string(dead) + ".0", some);
+    const fs::path living = Write(".site.cfg." + std::to_string(::getppid()) + ".0", some);
+    const fs::path other = Write(".other.cfg." + std::to_string(dead) + ".0", some);
+    const fs::path notACopy = Write(".site.cfg.notes", some);
+    Workspace ws;
+    NewConfiguration(ws);
+    file::SaveConfiguration(ws, dir / "site.cfg");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(living)) << "its process may still rename it";
+    EXPECT_TRUE(fs::exists(other)) << "a copy of another file";
+    EXPECT_TRUE(fs::exists(notACopy));
 }

@@ -1,8 +1,10 @@
 #pragma once
-// kev-panel-sim run as its own process, the way make run starts it.
+// A program run as its own process, the way a shell starts it: kev-panel-sim
+// as make run starts it, or kevcfg; standard error may go to a file.
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -11,13 +13,18 @@
 
 class SimProcess {
 public:
-    SimProcess(const std::string& program, std::vector<std::string> args) {
+    SimProcess(const std::string& program, std::vector<std::string> args,
+               const std::string& stderrFile = {}) {
         int out[2];
         if (::pipe(out) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
+            if (!stderrFile.empty()) {
+                const int err = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(err, STDERR_FILENO);
+            }
             ::close(out[0]);
             ::close(out[1]);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
