@@ -2,6 +2,7 @@
 
 #include "cli/Json.h"
 #include "config/CheckWords.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigReport.h"
 #include "config/NewConfiguration.h"
@@ -12,31 +13,53 @@
 
 namespace kev::cli {
 
-void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out) {
-    if (!json) {
-        std::string page;
-        for (const ReportField& f : fields) {
-            if (f.page != page) {
-                out << (page.empty() ? "" : "\n") << "[" << f.page << "]\n";
-                page = f.page;
-            }
-            out << f.name << ": " << f.value << "\n";
-        }
+void PrintReport(const Workspace& ws, bool json, std::ostream& out) {
+    if (json) {
+        PrintFieldsJson(ws, out);
         return;
     }
-    // Pages in their order, each an object of its fields in their order.
-    out << "{";
     std::string page;
-    for (const ReportField& f : fields) {
+    for (const ReportField& f : DescribeConfiguration(ws.image, ws.DeviceFamily)) {
         if (f.page != page) {
-            out << (page.empty() ? "\n  " : "\n  },\n  ") << JsonString(f.page) << ": {";
+            out << (page.empty() ? "" : "\n") << "[" << f.page << "]\n";
             page = f.page;
-        } else {
-            out << ",";
         }
-        out << "\n    " << JsonString(f.name) << ": " << JsonString(f.value);
+        out << f.name << ": " << f.value << "\n";
     }
-    out << (page.empty() ? "}\n" : "\n  }\n}\n");
+}
+
+std::string FieldValueJson(const fields::Field& f, const fields::Value& v) {
+    using fields::Type;
+    const std::string number = v.number ? std::to_string(*v.number) : "null";
+    switch (f.type) {
+    case Type::Boolean:
+        return "\"value\": " + std::string(v.number.value_or(0) != 0 ? "true" : "false");
+    case Type::Text:
+        return "\"value\": " + JsonString(v.text);
+    case Type::Integer:
+        if (v.number && v.text == number)
+            return "\"value\": " + number;
+        [[fallthrough]];
+    case Type::Choice:
+        break;
+    }
+    return "\"value\": " + number + ", \"text\": " + JsonString(v.text);
+}
+
+void PrintFieldsJson(const Workspace& ws, std::ostream& out) {
+    out << "{\n  \"schema\": " << fields::SchemaVersion << ",\n  \"fields\": {";
+    bool first = true;
+    const auto print = [&](const fields::Field& f) {
+        out << (first ? "\n" : ",\n") << "    " << JsonString(f.key)
+            << ": {\"page\": " << JsonString(f.page) << ", \"caption\": " << JsonString(f.caption)
+            << ", " << FieldValueJson(f, f.get(ws)) << "}";
+        first = false;
+    };
+    for (const fields::Field& f : fields::AllFields())
+        print(f);
+    for (const fields::Field& f : fields::ExternalNetFields(ws))
+        print(f);
+    out << "\n  }\n}\n";
 }
 
 file::OpenedFile OpenForReading(const std::string& path, const DeviceRunOptions& o) {
@@ -85,8 +108,10 @@ int CheckCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o) {
 int ShowCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o) {
     Need(a, 1);
     const file::OpenedFile opened = OpenForReading(a.positional[0], o);
-    PrintReport(DescribeConfiguration(opened.image, opened.family), a.options.count("--json") > 0,
-                out);
+    Workspace ws;
+    ws.image = opened.image;
+    ws.DeviceFamily = opened.family;
+    PrintReport(ws, a.Has("--json"), out);
     return 0;
 }
 

@@ -16,8 +16,10 @@ int CheckCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o);
 int ShowCommand(const Args& a, std::ostream& out, const DeviceRunOptions& o);
 int PortsCommand(const Args& a, std::ostream& out);
 
-// What `show` prints: every field page by page, as text or as JSON.
-void PrintReport(const std::vector<ReportField>& fields, bool json, std::ostream& out);
+// What `show` prints: every field page by page as text, or every field by its
+// key as JSON: {"schema", "fields": {KEY: {"page", "caption", "value"[, "text"]}}}.
+void PrintReport(const Workspace& ws, bool json, std::ostream& out);
+void PrintFieldsJson(const Workspace& ws, std::ostream& out);
 
 // Reads FILE as the window opens it; an importable file is read without
 // asking. "-" reads standard input.

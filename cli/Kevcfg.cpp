@@ -4,6 +4,7 @@
 #include "base/UserError.h"
 #include "cli/Args.h"
 #include "cli/DeviceCommands.h"
+#include "cli/FieldCommands.h"
 #include "cli/FileCommands.h"
 #include "cli/ScanCommand.h"
 #include "config/Product.h"
@@ -24,6 +25,8 @@ const char* const ProgramUsage =
     "  new --output FILE     записать новую конфигурацию в файл\n"
     "  check FILE            проверить файл конфигурации\n"
     "  show FILE [--json]    показать все поля конфигурации\n"
+    "  get FILE KEY...       вывести значения полей по ключам\n"
+    "  set FILE KEY=VALUE... [--output FILE]  изменить поля по ключам\n"
     "  ports                 перечислить порты, которые предлагает программа\n"
     "Панель (нужен --port):\n"
     "  info                  тип прибора, версия ПО и плата панели\n"
@@ -56,6 +59,16 @@ const std::map<std::string, std::string> CommandUsage{
               "для файла, который программа не откроет.\n"},
     {"show", "Использование: kevcfg show FILE [--json]\n"
              "Выводит каждое поле конфигурации с его значением, страница за страницей.\n"},
+    {"get", "Использование: kevcfg get FILE KEY...\n"
+            "Выводит значение каждого поля, по строке на ключ, в том виде, в каком его\n"
+            "принимает set. Ключи - те же, что в kevcfg show --json (slave.address,\n"
+            "outputs[3].type, inputs[12].namur). Неизвестный ключ: код 2.\n"},
+    {"set", "Использование: kevcfg set FILE KEY=VALUE... [--output FILE]\n"
+            "Меняет поля по ключам с теми же диапазонами и отказами, что и страницы, и\n"
+            "сохраняет файл (или FILE из --output). Меняется всё или ничего: неизвестный\n"
+            "ключ - код 2, неподходящее значение или поле только для чтения - код 1.\n"
+            "Да/нет: true или false; выбор: код или текст страницы; внешний вход: 1..64\n"
+            "или none; назначение входа: window:N или none; выходы входа: список 1,3.\n"},
     {"ports",
      "Использование: kevcfg ports\n"
      "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
@@ -93,6 +106,8 @@ const OptionTable KnownOptions{
     {"new", {{"--output", true}}},
     {"check", {}},
     {"show", {{"--json", false}}},
+    {"get", {}},
+    {"set", {{"--output", true}}},
     {"ports", {}},
     {"info", WithLink({})},
     {"read", WithLink({{"--output", true}, {"--namur", false}})},
@@ -114,6 +129,10 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRu
         return CheckCommand(a, out, o);
     if (a.command == "show")
         return ShowCommand(a, out, o);
+    if (a.command == "get")
+        return GetCommand(a, out, o);
+    if (a.command == "set")
+        return SetCommand(a, out, o);
     if (a.command == "ports")
         return PortsCommand(a, out);
     if (a.command == "info")

@@ -97,6 +97,18 @@ SlaveSettings ReadSlaveSettings(const ConfigImage& image) {
     return s;
 }
 
+std::uint8_t ParityBits(Parity parity) {
+    switch (parity) {
+    case Parity::Even:
+        return EvenParityBits;
+    case Parity::Odd:
+        return OddParityBits;
+    case Parity::None:
+        break;
+    }
+    return NoParityBits;
+}
+
 void StoreSlaveSettings(ConfigImage& image, const SlaveSettings& s) {
     image[AddressAt] = s.address;
     if (s.speedItem >= 0) {
@@ -105,10 +117,8 @@ void StoreSlaveSettings(ConfigImage& image, const SlaveSettings& s) {
         image[SpeedExtra2At] = SpeedExtra2;
     }
     std::uint8_t format = s.twoStopBits ? TwoStopBits : 0;
-    if (s.parity == Parity::Even)
-        format |= EvenParityBits;
-    if (s.parity == Parity::Odd)
-        format |= OddParityBits;
+    if (s.parity)
+        format |= ParityBits(*s.parity);
     image[LineFormatAt] = format;
 }
 

@@ -31,6 +31,8 @@ struct SlaveSettings {
 };
 
 SlaveSettings ReadSlaveSettings(const ConfigImage& image);
+// The bits a parity is stored as in the line format byte.
+std::uint8_t ParityBits(Parity parity);
 // Writes the address, the speed item's three values (none for item -1), and the
 // line format from the stop bits and the parity alone (its other bits become 0).
 // The block's last two bytes are carried through.

@@ -109,7 +109,10 @@ TEST_F(KevcfgTest, ShowListsEveryPageInTextAndJson) {
     const Result json = Kevcfg({"show", Path("s.cfg"), "--json"});
     EXPECT_EQ(json.code, 0);
     EXPECT_EQ(json.out.front(), '{');
-    EXPECT_NE(json.out.find("\"Вариант\": \"КЕВ-07-02\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"device.variant\": {\"page\": \"Конфигурация\", \"caption\": "
+                            "\"Вариант\", \"value\": 2, \"text\": \"КЕВ-07-02\"}"),
+              std::string::npos)
+        << json.out.substr(0, 600);
 }
 
 TEST_F(KevcfgTest, UsageErrorsExitTwoAndHelpExitsZero) {

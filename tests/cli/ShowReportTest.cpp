@@ -17,7 +17,10 @@ namespace {
 
 std::string Printed(const ConfigImage& image, bool json) {
     std::ostringstream out;
-    cli::PrintReport(DescribeConfiguration(image, Family07), json, out);
+    Workspace ws;
+    ws.image = image;
+    ws.DeviceFamily = Family07;
+    cli::PrintReport(ws, json, out);
     return out.str();
 }
 
