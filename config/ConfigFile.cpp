@@ -1,5 +1,6 @@
 #include "config/ConfigFile.h"
 
+#include "base/ErrorText.h"
 #include "base/UserError.h"
 #include "config/CheckWords.h"
 #include "config/FileIo.h"
@@ -48,7 +49,7 @@ long DaysFromEpoch1899(int year, unsigned month, unsigned day) {
 } // namespace
 
 std::string SystemError(const char* what, const std::string& path, int err) {
-    return std::string(what) + " \"" + path + "\". " + std::strerror(err);
+    return std::string(what) + " \"" + path + "\". " + ErrorText(err);
 }
 
 OpenedFile ParseConfigFile(const std::uint8_t* data, std::size_t size, const ImportQuestion& ask) {

@@ -1,3 +1,4 @@
+#include "base/ErrorText.h"
 #include "base/UserError.h"
 #include "config/ConfigFile.h"
 #include "config/FileIo.h"
@@ -102,7 +103,7 @@ std::string WritableTarget(const std::string& path) {
         // Write through a link to the file it names, not over the link itself.
         if (::stat(path.c_str(), &st) != 0)
             throw refuse(errno == ENOENT ? "Ссылка указывает на несуществующий файл"
-                                         : std::strerror(errno));
+                                         : ErrorText(errno));
         std::error_code ec;
         target = std::filesystem::canonical(path, ec).string();
         if (ec)

@@ -1,5 +1,6 @@
 #include "link/Identification.h"
 
+#include "base/ErrorText.h"
 #include "base/Numbers.h"
 #include "base/UserError.h"
 
@@ -48,7 +49,7 @@ std::string OpenFailureCause(const std::string& port, int error) {
     case EPERM:
         return "нет доступа к порту";
     default:
-        return std::strerror(error);
+        return ErrorText(error);
     }
 }
 

@@ -1,6 +1,7 @@
 // kev-panel-sim: a simulated panel, or a bus of them, on a pseudo-terminal, for
 // the tools' tests and for engineers without a panel at hand.
 
+#include "base/ErrorText.h"
 #include "base/UserError.h"
 #include "config/Product.h"
 #include "link/PortAnnouncements.h"
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
             ? std::make_unique<PtyServer>(Panel(options.state, options.plan), log, options.wire)
             : std::make_unique<PtyServer>(options.bus, options.wire, log);
     if (!server->Start()) {
-        std::cerr << "kev-panel-sim: нет псевдотерминала: " << std::strerror(errno) << '\n';
+        std::cerr << "kev-panel-sim: нет псевдотерминала: " << kev::ErrorText(errno) << '\n';
         return 1;
     }
     const std::string announcement = kev::AnnouncePort(server->PortName());

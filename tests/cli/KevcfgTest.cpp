@@ -244,4 +244,9 @@ TEST_F(KevcfgTest, TheUsualConventionsHold) {
               0u)
         << unknown.err;
     EXPECT_EQ(Kevcfg({"show", Path("new.cfg"), "--json=yes"}).code, 2);
+
+    // A system error in the program's language, whatever the locale.
+    EXPECT_EQ(Kevcfg({"show", Path("missing.cfg")}).err,
+              "Не удается открыть файл \"" + Path("missing.cfg") +
+                  "\". Нет такого файла или каталога.\n");
 }
