@@ -4,7 +4,9 @@
 #include "base/LineSpeeds.h"
 #include "cli/DifferenceOutput.h"
 #include "cli/FileCommands.h"
+#include "cli/Json.h"
 #include "config/BoardVariants.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigFile.h"
 #include "config/DeviceTransfer.h"
 #include "config/NewConfiguration.h"
@@ -113,7 +115,19 @@ int InfoCommand(const Args& a, std::ostream& out, std::ostream& err, const Devic
     Need(a, 0);
     Session s(a, err, o);
     DisconnectGuard closing(s.connection);
-    out << service::InfoText(service::ReadDeviceInformation(s.connection, s.address)) << "\n";
+    const service::DeviceInfo info = service::ReadDeviceInformation(s.connection, s.address);
+    if (!a.Has("--json")) {
+        out << service::InfoText(info) << "\n";
+        return 0;
+    }
+    out << "{\"schema\": " << fields::SchemaVersion << ", \"address\": " << s.address
+        << ", \"family\": {\"value\": " << info.family
+        << ", \"text\": " << JsonString(FamilyName(info.family))
+        << "}, \"firmware\": {\"major\": " << info.firmwareMajor
+        << ", \"minor\": " << info.firmwareMinor << ", \"text\": "
+        << JsonString(service::FirmwareText(info.firmwareMajor, info.firmwareMinor))
+        << "}, \"board\": {\"value\": " << int{info.board}
+        << ", \"text\": " << JsonString(service::BoardText(info.board)) << "}}\n";
     return 0;
 }
 

@@ -29,7 +29,7 @@ const char* const ProgramUsage =
     "  set FILE KEY=VALUE... [--output FILE]  изменить поля по ключам\n"
     "  ports                 перечислить порты, которые предлагает программа\n"
     "Панель (нужен --port):\n"
-    "  info                  тип прибора, версия ПО и плата панели\n"
+    "  info [--json]         тип прибора, версия ПО и плата панели\n"
     "  read --output FILE [--namur]   считать конфигурацию панели в файл\n"
     "  write FILE [--namur] [--apply] [--verify] [--dry-run [--json]]\n"
     "                        записать файл в панель\n"
@@ -73,7 +73,7 @@ const std::map<std::string, std::string> CommandUsage{
      "Использование: kevcfg ports\n"
      "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
      "\"COM-порт\": последовательные порты машины и порты работающих имитаторов панели.\n"},
-    {"info", DeviceUsage("info", "Выводит те же три строки, что и команда \"Инфо\".")},
+    {"info", DeviceUsage("info [--json]", "Выводит те же три строки, что и команда \"Инфо\".")},
     {"read", DeviceUsage("read --output FILE [--namur]",
                          "Считывает блоки 0..6 (и 10 с --namur) в новую конфигурацию и сохраняет\n"
                          "её, как программа. При ошибке файл не создаётся и не меняется.")},
@@ -109,7 +109,7 @@ const OptionTable KnownOptions{
     {"get", {}},
     {"set", {{"--output", true}}},
     {"ports", {}},
-    {"info", WithLink({})},
+    {"info", WithLink({{"--json", false}})},
     {"read", WithLink({{"--output", true}, {"--namur", false}})},
     {"write", WithLink({{"--namur", false},
                         {"--apply", false},

@@ -3,6 +3,8 @@
 #include "base/Families.h"
 #include "base/LineSpeeds.h"
 #include "base/UserError.h"
+#include "cli/Json.h"
+#include "config/ConfigFields.h"
 #include "config/ServiceCommands.h"
 #include "link/BusScan.h"
 
@@ -104,15 +106,27 @@ std::string Line(const FoundPanel& p) {
            ", Hardware revision: " + service::BoardText(p.board);
 }
 
+// A choice as its code and its text, as show --json gives one.
+std::string Choice(const std::string& code, const std::string& text) {
+    return "{\"value\": " + code + ", \"text\": " + JsonString(text) + "}";
+}
+
 std::string Json(const FoundPanel& p) {
+    std::string id;
+    for (std::uint8_t b : p.identification)
+        id += (id.empty() ? "" : ", ") + std::to_string(b);
     std::string j =
         "{\"address\": " + std::to_string(p.address) + ", \"baud\": " + std::to_string(p.baud) +
-        ", \"parity\": \"" + ParityName(p.parity) +
-        "\", \"stopBits\": " + (p.stopBits == OneStopBit ? "1" : "2") + ", \"family\": ";
-    j += p.family < 0 ? std::string("null") : "\"" + FamilyName(p.family) + "\"";
+        ", \"parity\": " + Choice(JsonString(ParityName(p.parity)), ParityCaption(p.parity)) +
+        ", \"stop_bits\": " + (p.stopBits == OneStopBit ? "1" : "2") + ", \"family\": " +
+        (p.family < 0 ? std::string("null")
+                      : Choice(std::to_string(p.family), FamilyName(p.family))) +
+        ", \"identification\": [" + id + "]";
     if (p.deviceInfo)
-        j += ", \"firmware\": \"" + service::FirmwareText(p.firmwareMajor, p.firmwareMinor) +
-             "\", \"board\": \"" + Hex2(p.board) + "\"";
+        j += ", \"firmware\": {\"major\": " + std::to_string(p.firmwareMajor) +
+             ", \"minor\": " + std::to_string(p.firmwareMinor) +
+             ", \"text\": " + JsonString(service::FirmwareText(p.firmwareMajor, p.firmwareMinor)) +
+             "}, \"board\": " + Choice(std::to_string(p.board), service::BoardText(p.board));
     return j + "}";
 }
 
@@ -128,11 +142,11 @@ int ScanCommand(const Args& a, std::ostream& out, std::ostream& err) {
     int ours = 0;
     bool first = true;
     if (json)
-        out << "[";
+        out << "{\"schema\": " << fields::SchemaVersion << ", \"panels\": [";
     // A scan cut short still leaves well-formed JSON of what it found.
     const auto closeJson = [&] {
         if (json)
-            out << (first ? "]\n" : "\n]\n");
+            out << (first ? "]}\n" : "\n]}\n");
     };
     try {
         ScanBus(

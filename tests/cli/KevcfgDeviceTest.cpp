@@ -65,6 +65,11 @@ TEST_F(KevcfgDeviceTest, InfoPrintsTheThreeLines) {
     EXPECT_EQ(r.out, " —  Тип прибора:           КЕВ-07     \n"
                      " —  Firmware version:     1.7\n"
                      " —  Hardware revision:    0xAA\n");
+    const Result json = Kevcfg({"info", "--json"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"schema\": 1, \"address\": 1, \"family\": {\"value\": 0, \"text\": "
+                        "\"КЕВ-07\"}, \"firmware\": {\"major\": 1, \"minor\": 7, \"text\": "
+                        "\"1.7\"}, \"board\": {\"value\": 170, \"text\": \"0xAA\"}}\n");
 }
 
 TEST_F(KevcfgDeviceTest, ReadSavesThePanelAsTheWindowSaves) {

@@ -38,9 +38,12 @@ TEST(KevcfgScan, FindsAPanelInTheWordsOfInfo) {
 
     const Result json =
         Kevcfg({"scan", "--port", panel.server.PortName(), "--from", "9", "--to", "9", "--json"});
-    EXPECT_EQ(json.out,
-              "[\n  {\"address\": 9, \"baud\": 9600, \"parity\": \"none\", \"stopBits\": "
-              "2, \"family\": \"КЕВ-07\", \"firmware\": \"1.7\", \"board\": \"0xAA\"}\n]\n");
+    EXPECT_EQ(json.out, "{\"schema\": 1, \"panels\": [\n"
+                        "  {\"address\": 9, \"baud\": 9600, \"parity\": {\"value\": \"none\", "
+                        "\"text\": \"Отсутствует\"}, \"stop_bits\": 2, \"family\": {\"value\": 0, "
+                        "\"text\": \"КЕВ-07\"}, \"identification\": [3, 32, 7, 50], \"firmware\": "
+                        "{\"major\": 1, \"minor\": 7, \"text\": \"1.7\"}, \"board\": {\"value\": "
+                        "170, \"text\": \"0xAA\"}}\n]}\n");
 }
 
 // A device with other identification bytes is reported, not hidden; finding
@@ -115,8 +118,8 @@ TEST(KevcfgScan, ALostLineIsAFailureWithWhatWasFound) {
     const Result r =
         Kevcfg({"scan", "--port", bus.server.PortName(), "--from", "1", "--to", "9", "--json"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.out.starts_with("[\n  {\"address\": 2,")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("}\n]\n")) << "the JSON stays whole: " << r.out;
+    EXPECT_TRUE(r.out.starts_with("{\"schema\": 1, \"panels\": [\n  {\"address\": 2,")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("}\n]}\n")) << "the JSON stays whole: " << r.out;
     EXPECT_NE(r.err.find("Поиск панелей прерван.\nПричина: адаптер отключён\n"), std::string::npos)
         << r.err;
 }
