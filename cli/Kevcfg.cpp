@@ -61,7 +61,7 @@ const std::map<std::string, std::string> CommandUsage{
              "Выводит каждое поле конфигурации с его значением, страница за страницей.\n"},
     {"get", "Использование: kevcfg get FILE KEY...\n"
             "Выводит значение каждого поля, по строке на ключ, в том виде, в каком его\n"
-            "принимает set. Ключи - те же, что в kevcfg show --json (slave.address,\n"
+            "принимает set. Ключи - те же, что в JSON команды show (slave.address,\n"
             "outputs[3].type, inputs[12].namur). Неизвестный ключ: код 2.\n"},
     {"set", "Использование: kevcfg set FILE KEY=VALUE... [--output FILE]\n"
             "Меняет поля по ключам с теми же диапазонами и отказами, что и страницы, и\n"

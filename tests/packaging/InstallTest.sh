@@ -35,4 +35,22 @@ rm -rf "$files"
 [ "$(echo "$types" | sed -n 2p)" != "application/x-kev-config" ] || fail "a text .cfg is claimed"
 
 "$prefix/bin/kevcfg" --help | grep -q "kevcfg" || fail "the installed kevcfg --help"
+
+# Shell completion: installed where bash and zsh look, and knowing every
+# command and every option each command's usage names.
+bashcomp=$prefix/share/bash-completion/completions/kevcfg
+[ -f "$bashcomp" ] || fail "bash completion"
+[ -f "$prefix/share/zsh/vendor-completions/_kevcfg" ] || fail "zsh completion"
+complete_words() { # the words completion offers after the given ones
+    PATH="$prefix/bin:$PATH" bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kevcfg; printf "%s\n" "${COMPREPLY[@]}"' _ "$bashcomp" "$@"
+}
+complete_words kevcfg wr | grep -qx write || fail "completion of a command"
+complete_words kevcfg activate --board 32_R | grep -qx 32_RGB_WIDE || fail "completion of a board"
+for command in $(complete_words kevcfg ""); do
+    case $command in --*) continue ;; esac
+    offered=$(complete_words kevcfg "$command" -)
+    for option in $("$prefix/bin/kevcfg" "$command" --help | grep -o -- '--[a-z][a-z-]*\|\s-[qv]\b' | tr -d ' ' | sort -u); do
+        echo "$offered" | grep -qx -- "$option" || fail "completion of $command lacks $option"
+    done
+done
 echo "installed and found where the desktop looks"
