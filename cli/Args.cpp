@@ -1,5 +1,7 @@
 #include "cli/Args.h"
 
+#include "base/CommandLine.h"
+
 namespace kev::cli {
 
 namespace {
@@ -27,35 +29,28 @@ Args Parse(const std::vector<std::string>& args, const OptionTable& knownOptions
     const auto known = knownOptions.find(a.command);
     if (known == knownOptions.end())
         throw UsageError("неизвестная команда «" + a.command + "»");
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            a.positional.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (IsHelp(arg)) {
-            a.help = true;
-        } else if (IsVersion(arg)) {
-            a.version = true;
-        } else {
-            const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(0, equals);
-            const auto option = known->second.find(name);
-            if (option == known->second.end())
-                throw UsageError("неизвестный параметр «" + name + "»", a.command);
-            if (!option->second) {
-                if (equals != std::string::npos)
-                    throw UsageError("параметру «" + name + "» значение не нужно", a.command);
-                a.options[name] = "";
-            } else if (equals != std::string::npos) {
-                a.options[name] = arg.substr(equals + 1);
-            } else {
-                if (i + 1 >= args.size())
-                    throw UsageError("параметру «" + name + "» нужно значение", a.command);
-                a.options[name] = args[++i];
-            }
+    const auto options = [&known](const std::string& name) -> std::optional<bool> {
+        if (IsHelp(name) || IsVersion(name))
+            return false;
+        const auto option = known->second.find(name);
+        if (option == known->second.end())
+            return std::nullopt;
+        return option->second;
+    };
+    try {
+        for (const CommandLineArgument& arg :
+             SplitCommandLine({args.begin() + 1, args.end()}, options)) {
+            if (!arg.option)
+                a.positional.push_back(arg.name);
+            else if (IsHelp(arg.name))
+                a.help = true;
+            else if (IsVersion(arg.name))
+                a.version = true;
+            else
+                a.options[arg.name] = arg.value.value_or("");
         }
+    } catch (const CommandLineError& e) {
+        throw UsageError(e.what(), a.command);
     }
     return a;
 }

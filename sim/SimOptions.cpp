@@ -1,10 +1,12 @@
 #include "sim/SimOptions.h"
 
+#include "base/CommandLine.h"
 #include "base/LineSpeeds.h"
 #include "config/CheckWords.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kev::sim {
@@ -138,8 +140,29 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     bool addressGiven = false;
     std::string imageFile;
     std::chrono::milliseconds gap{0};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    static const std::vector<std::string> flags{"--help", "-h", "--version", "-V", "-v", "--wire"};
+    static const std::vector<std::string> valued{
+        "--address",       "--panel",        "--family",     "--firmware",  "--board",   "--image",
+        "--busy-polls",    "--apply-answer", "--no-reply",   "--cut-short", "--bad-crc", "--refuse",
+        "--other-address", "--stray",        "--split",      "--echo",      "--hang-up", "--gap",
+        "--ignore-writes", "--hang-up-at",   "--silent-from"};
+    const auto lookup = [](const std::string& name) -> std::optional<bool> {
+        if (std::find(flags.begin(), flags.end(), name) != flags.end())
+            return false;
+        if (std::find(valued.begin(), valued.end(), name) != valued.end())
+            return true;
+        return std::nullopt;
+    };
+    std::vector<CommandLineArgument> arguments;
+    try {
+        arguments = SplitCommandLine(args, lookup);
+    } catch (const CommandLineError& e) {
+        throw SimUsageError(e.what());
+    }
+    for (const CommandLineArgument& argument : arguments) {
+        const std::string& arg = argument.name;
+        if (!argument.option)
+            throw SimUsageError("лишний аргумент «" + arg + "»");
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             continue;
@@ -156,10 +179,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
             o.wire = true;
             continue;
         }
-        if (i + 1 >= args.size() || arg.rfind("--", 0) != 0)
-            throw SimUsageError(arg.rfind("--", 0) == 0 ? "нет значения у " + arg
-                                                        : "неизвестный параметр «" + arg + "»");
-        const std::string& value = args[++i];
+        const std::string& value = *argument.value;
         if (arg == "--address") {
             o.state.address = Number(arg, value, 1, 255);
             addressGiven = true;

@@ -108,6 +108,8 @@ TEST(SimOptions, TheCommandLineSetsThePanel) {
     EXPECT_TRUE(o.verbose);
 
     EXPECT_TRUE(sim::ParseSimOptions({"-V"}).version);
+    EXPECT_EQ(sim::ParseSimOptions({"--gap=5", "--panel=7", "--panel", "8"}).bus.size(), 2u)
+        << "the same command line as kevcfg's: --name=value too";
     EXPECT_TRUE(sim::ParseSimOptions({"--ignore-writes", "3", "--version"}).version);
     EXPECT_EQ(sim::ParseSimOptions({"--ignore-writes", "3"}).plan.ignoredWriteBlock, 3);
 
@@ -129,6 +131,8 @@ TEST(SimOptions, BadCallsAreRefused) {
                                                     {"--silent-from", "11"},
                                                     {"--address"},
                                                     {"--unknown", "1"},
+                                                    {"--wire=1"},
+                                                    {"--", "--wire"},
                                                     {"stray"}};
     for (const auto& args : bad)
         EXPECT_THROW(sim::ParseSimOptions(args), sim::SimUsageError) << args[0];
