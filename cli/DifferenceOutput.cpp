@@ -1,6 +1,7 @@
 #include "cli/DifferenceOutput.h"
 
 #include "cli/Json.h"
+#include "config/ConfigFields.h"
 
 #include <ostream>
 
@@ -15,7 +16,8 @@ void PrintDifferences(const std::vector<Difference>& differences, bool json,
             out << DifferenceText(d) << "\n";
         return;
     }
-    out << "{\n  \"equal\": " << (differences.empty() ? "true" : "false")
+    out << "{\n  \"schema\": " << fields::SchemaVersion
+        << ",\n  \"equal\": " << (differences.empty() ? "true" : "false")
         << ",\n  \"differences\": [";
     bool first = true;
     for (const Difference& d : differences) {

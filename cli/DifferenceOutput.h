@@ -13,7 +13,7 @@ namespace kev::cli {
 // 0: nothing differs; 3: something does (1 stays a failure, 2 a bad call).
 inline constexpr int ExitDifferent = 3;
 
-// One line a difference; with json an object {"equal", "differences"}. When
+// One line a difference; with json an object {"schema", "equal", "differences"}. When
 // nothing differs the text is noneText (or nothing when it is empty).
 void PrintDifferences(const std::vector<Difference>& differences, bool json,
                       const std::string& noneText, std::ostream& out);

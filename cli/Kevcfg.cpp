@@ -202,7 +202,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 128 + signal;
     };
     try {
-        return Dispatch(a, out, err, options);
+        const int code = Dispatch(a, out, err, options);
+        // A configuration written to a full disc through "-" is no success.
+        if (!out.flush())
+            throw UserError("Не удается записать в стандартный вывод");
+        return code;
     } catch (...) {
         if (const auto code = stopped())
             return *code;

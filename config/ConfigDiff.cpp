@@ -43,10 +43,13 @@ void CompareBlocks(const ConfigImage& before, const ConfigImage& after,
     }
 }
 
+// Numbers, lists of them and the dash of none go bare; words in quotes.
 std::string Quoted(const std::string& value, bool missing) {
-    const bool number =
-        !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-    return number || missing ? value : "«" + value + "»";
+    std::string rest = value;
+    for (std::size_t dash; (dash = rest.find("—")) != std::string::npos;)
+        rest.erase(dash, std::string("—").size());
+    const bool bare = !value.empty() && rest.find_first_not_of("0123456789,") == std::string::npos;
+    return bare || missing ? value : "«" + value + "»";
 }
 
 } // namespace

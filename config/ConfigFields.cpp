@@ -89,8 +89,9 @@ class Registry {
 public:
     void Page(const std::string& page) { page_ = page; }
     void Add(const std::string& key, const std::string& caption, Type type, Getter get,
-             Setter set = {}) {
-        fields_.push_back({key, page_, caption, type, std::move(get), std::move(set)});
+             Setter set = {}, std::function<std::string(const Value&)> settable = {}) {
+        fields_.push_back(
+            {key, page_, caption, type, std::move(get), std::move(set), std::move(settable)});
     }
     std::vector<Field> Take() { return std::move(fields_); }
 
@@ -159,9 +160,13 @@ void DeviceFields(Registry& r) {
                 return Value{s, s == 0 ? "нет" : std::to_string(s) + " с"};
             },
             DeviceEdit([member, list](DeviceOptions& o, const std::string& text) {
-                // Off, or a second the page's list offers.
+                // Off, or a second the page's list offers; also as shown: "нет", "5 с".
                 const std::vector<std::uint8_t> offered = list(0, 0).seconds;
-                const auto n = Number(text);
+                const std::string unit = " с";
+                const auto n = text == "нет" ? std::optional<long long>(0)
+                               : text.ends_with(unit)
+                                   ? Number(text.substr(0, text.size() - unit.size()))
+                                   : Number(text);
                 if (!n ||
                     (*n != 0 && std::find(offered.begin(), offered.end(), *n) == offered.end()))
                     throw Refusal(text, "0 (нет) или " + std::to_string(offered.front()) + ".." +
@@ -212,7 +217,12 @@ void SlaveFields(Registry& r) {
             const int baud = LineSpeeds[static_cast<std::size_t>(s.speedItem)].baud;
             return Value{baud, std::to_string(baud) + " бод"};
         },
-        SlaveEdit([](slave::SlaveSettings& s, const std::string& text) {
+        SlaveEdit([](slave::SlaveSettings& s, const std::string& typed) {
+            // As the list shows it too: "19200 бод".
+            const std::string unit = " бод";
+            const std::string text = typed.size() > unit.size() && typed.ends_with(unit)
+                                         ? typed.substr(0, typed.size() - unit.size())
+                                         : typed;
             const auto baud = Number(text);
             const int item = baud ? SpeedIndex(static_cast<int>(*baud)) : -1;
             if (item < 0)
@@ -226,7 +236,7 @@ void SlaveFields(Registry& r) {
             return Value{two ? 2 : 1, two ? "Два" : "Один"};
         },
         SlaveEdit([](slave::SlaveSettings& s, const std::string& text) {
-            s.twoStopBits = InRange(text, 1, 2) == 2;
+            s.twoStopBits = Chosen(text, {{1, "Один"}, {2, "Два"}}) == 2;
         }));
     r.Add(
         "slave.parity", "Паритет", Type::Choice,
@@ -348,7 +358,8 @@ void OutputFields(Registry& r) {
                 [n, receipt, unlocked, read](Workspace& ws, const std::string& text) {
                     unlocked(read(ws), text);
                     SetExternalInput(ws.image, n, receipt, ExternalInput(text));
-                });
+                },
+                [](const Value& v) { return v.number ? std::to_string(*v.number) : "none"; });
         }
         r.Add("outputs[" + std::to_string(n) + "].panel_bits", caption + ": биты 6–7",
               Type::Integer, [read](const Workspace& ws) {
@@ -400,21 +411,7 @@ void StructureFields(Registry& r) {
                 return Value{route.code, shown};
             },
             [i](Workspace& ws, const std::string& text) {
-                // The grid offers a window or none: "window:N" or "none", or
-                // the code of one of them.
-                if (const auto code = Number(text)) {
-                    if (*code == CodeOf(NoAssign, 0)) {
-                        SetAssignment(ws.image, i, NoAssign, 0);
-                        return;
-                    }
-                    if (*code >= 0 && *code <= 255 &&
-                        KindOfCode(static_cast<std::uint8_t>(*code)) == Window) {
-                        SetAssignment(ws.image, i, Window,
-                                      NumberOfCode(static_cast<std::uint8_t>(*code)));
-                        return;
-                    }
-                    throw Refusal(text, "window:N, none или код окна");
-                }
+                // The grid offers a window or none: "window:N" or "none".
                 if (text == "none" || text == "нет") {
                     SetAssignment(ws.image, i, NoAssign, 0);
                     return;
@@ -426,6 +423,14 @@ void StructureFields(Registry& r) {
                 if (!n || *n < range.first || *n > range.last)
                     throw Refusal(text, Trimmed(range.message));
                 SetAssignment(ws.image, i, Window, static_cast<int>(*n));
+            },
+            [](const Value& v) {
+                const auto code = static_cast<std::uint8_t>(v.number.value_or(255));
+                if (code == CodeOf(NoAssign, 0))
+                    return std::string("none");
+                if (KindOfCode(code) == Window)
+                    return "window:" + std::to_string(NumberOfCode(code));
+                return std::to_string(code); // a code no kind has, kept as it is
             });
     }
 }
@@ -505,6 +510,31 @@ std::vector<Field> ExternalNetFields(const Workspace& ws) {
              {}});
     }
     return out;
+}
+
+std::string SettableText(const Field& f, const Workspace& ws) {
+    const Value v = f.get(ws);
+    if (f.settable)
+        return f.settable(v);
+    switch (f.type) {
+    case Type::Boolean:
+        return v.number.value_or(0) != 0 ? "true" : "false";
+    case Type::Text:
+        return v.text;
+    case Type::Integer:
+    case Type::Choice:
+        break;
+    }
+    return v.number ? std::to_string(*v.number) : "";
+}
+
+std::optional<Field> FieldOf(const std::string& key, const Workspace& ws) {
+    if (const Field* f = FindField(key))
+        return *f;
+    for (Field& f : ExternalNetFields(ws))
+        if (f.key == key)
+            return f;
+    return std::nullopt;
 }
 
 const Field* FindField(const std::string& key) {

@@ -38,7 +38,14 @@ struct Field {
     // Stores what the user typed, or raises UserError with the refusal and
     // changes nothing. Empty for a field no page lets the user change.
     std::function<void(Workspace&, const std::string&)> set;
+    // The value as set takes it back, where that is not its number: "window:5".
+    std::function<std::string(const Value&)> settable = {};
 };
+
+// The value as set takes it back: a number, true or false, a choice's code, a text.
+std::string SettableText(const Field& field, const Workspace& ws);
+// The field of a key in this workspace, the external network's records included.
+std::optional<Field> FieldOf(const std::string& key, const Workspace& ws);
 
 // In the pages' order.
 const std::vector<Field>& AllFields();

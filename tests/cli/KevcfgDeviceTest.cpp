@@ -230,7 +230,9 @@ TEST_F(KevcfgDeviceTest, ADryRunSaysWhatAWriteWouldChangeAndSendsNothing) {
 
     r = Kevcfg({"write", Path("new.cfg"), "--dry-run", "--json"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.out.rfind("{\n  \"equal\": false,\n  \"differences\": [\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("{\n  \"schema\": 1,\n  \"equal\": false,\n  \"differences\": [\n", 0),
+              0u)
+        << r.out;
     EXPECT_NE(r.out.find("{\"page\": \"ModBus\", \"field\": \"Сетевой адрес\", \"part\": \"\", "
                          "\"before\": \"42\", \"after\": \"1\"}"),
               std::string::npos);
@@ -275,7 +277,7 @@ TEST_F(KevcfgDeviceTest, DiffTellsEqualDifferentAndUnreadableApart) {
     ASSERT_EQ(Kevcfg({"read", "--output", Path("panel.cfg")}).code, 0);
     r = Raw({"diff", Path("panel.cfg"), Path("a.cfg"), "--json"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.out.rfind("{\n  \"equal\": false", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("{\n  \"schema\": 1,\n  \"equal\": false", 0), 0u) << r.out;
 
     EXPECT_EQ(Raw({"diff", Path("a.cfg"), Path("missing.cfg")}).code, 1);
     EXPECT_EQ(Raw({"diff", Path("a.cfg")}).code, 2) << "one file and no panel";

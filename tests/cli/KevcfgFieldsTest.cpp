@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 using namespace kev;
 
@@ -43,28 +44,65 @@ TEST_F(KevcfgFieldsTest, SetChangesTheFieldsAndGetReadsThemBack) {
     const KevcfgResult r = RunKevcfg(args);
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<std::pair<std::string, std::string>> read{
-        {"slave.address", "17"},          {"slave.baud", "19200"},
-        {"slave.parity", "32"},           {"device.fix_config", "false"},
-        {"device.line_timeout", "30"},    {"inputs[12].namur", "true"},
-        {"inputs[40].contact", "1"},      {"outputs[3].type", "0"},
-        {"outputs[8].unset_input", "12"}, {"inputs[3].assignment", "255"},
-        {"inputs[3].relays", "1,8"},      {"windows[5].kind", "3"},
-        {"device.variant", "2"},          {"device.window_count", "16"}};
+        {"slave.address", "17"},
+        {"slave.baud", "19200"},
+        {"slave.parity", "32"},
+        {"device.fix_config", "false"},
+        {"device.line_timeout", "30"},
+        {"inputs[12].namur", "true"},
+        {"inputs[40].contact", "1"},
+        {"outputs[3].type", "0"},
+        {"outputs[8].unset_input", "12"},
+        {"inputs[3].assignment", "none"},
+        {"inputs[3].relays", "1,8"},
+        {"windows[5].kind", "3"},
+        {"device.variant", "2"},
+        {"device.window_count", "16"},
+        {"inputs[4].assignment", "window:4"},
+        {"outputs[4].receipt_input", "none"},
+        {"external.requests.count", "0"}};
     for (const auto& [key, value] : read)
         EXPECT_EQ(Get(key), value) << key;
     EXPECT_NE(Shown().find("Сетевой адрес: 17\n"), std::string::npos) << "the pages' words agree";
 }
 
-// What get prints, set takes back unchanged: for every field a page can change.
+// What get prints, set takes back unchanged: every field, also those no page
+// changes and the sources of an output whose type greys them.
 TEST_F(KevcfgFieldsTest, EveryFieldRoundTrips) {
+    ASSERT_EQ(RunKevcfg({"set", file, "outputs[3].type=1"}).code, 0);
     const std::string before = Shown();
     for (const fields::Field& f : fields::AllFields()) {
-        if (!f.set)
-            continue;
         const KevcfgResult r = RunKevcfg({"set", file, f.key + "=" + Get(f.key)});
         EXPECT_EQ(r.code, 0) << f.key << ": " << r.err;
     }
+    EXPECT_EQ(RunKevcfg({"set", file, "external.requests.count=0"}).code, 0);
     EXPECT_EQ(Shown(), before);
+}
+
+// A choice or a number also as the page shows it.
+TEST_F(KevcfgFieldsTest, ValuesAsThePagesShowThem) {
+    ASSERT_EQ(RunKevcfg({"set", file, "slave.stop_bits=Один", "slave.baud=57600 бод",
+                         "device.line_timeout=5 с", "device.receipt_timeout=нет",
+                         "slave.parity=Четный", "windows[2].kind=Аварийная"})
+                  .code,
+              0);
+    EXPECT_EQ(Get("slave.stop_bits"), "1");
+    EXPECT_EQ(Get("slave.baud"), "57600");
+    EXPECT_EQ(Get("device.line_timeout"), "5");
+    EXPECT_EQ(Get("device.receipt_timeout"), "0");
+    EXPECT_EQ(Get("slave.parity"), "32");
+    EXPECT_EQ(Get("windows[2].kind"), "3");
+}
+
+// Guards against a configuration sent to "-" and lost on a full disc passing for done.
+TEST_F(KevcfgFieldsTest, AFailedWriteToStandardOutputFails) {
+    struct Full : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(cli::Run({"new", "--output", "-"}, out, err), 1);
+    EXPECT_EQ(err.str(), "Не удается записать в стандартный вывод.\n");
 }
 
 // Guards against a refused change leaving part of a set behind.
