@@ -3,6 +3,8 @@
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
             fonts-dejavu-core xvfb xauth desktop-file-utils shared-mime-info
+# Only the tests need these: the commissioning sheet's PDF read back as text and pixels.
+TEST_PACKAGES := poppler-utils
 BUILD_DIR := build
 TEST_DIR := build-test
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -17,7 +19,7 @@ PREFIX ?= /usr/local
 WINDOWS_DIR := build-windows
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libgtest-dev
 
-.PHONY: run test deps install-packages build build-test install package fuzz windows test-windows format clean
+.PHONY: run test deps test-deps install-packages build build-test install package fuzz windows test-windows format clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
@@ -37,7 +39,10 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEV_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR)
 
-build-test: deps
+test-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(TEST_PACKAGES)"
+
+build-test: test-deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKEV_BUILD_TESTS=ON -DKEV_SANITIZE=ON
 	cmake --build $(TEST_DIR)
 

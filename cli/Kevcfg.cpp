@@ -7,6 +7,9 @@
 #include "cli/FieldCommands.h"
 #include "cli/FileCommands.h"
 #include "cli/ScanCommand.h"
+#ifdef KEV_HAVE_SHEET
+#include "cli/SheetCommand.h"
+#endif
 #include "config/Product.h"
 
 #include <map>
@@ -27,6 +30,7 @@ const char* const ProgramUsage =
     "  show FILE [--json]    показать все поля конфигурации\n"
     "  get FILE KEY...       вывести значения полей по ключам\n"
     "  set FILE KEY=VALUE... [--output FILE]  изменить поля по ключам\n"
+    "  sheet FILE --pdf OUT.pdf   лист конфигурации для сдачи панели, в PDF\n"
     "  ports                 перечислить порты, которые предлагает программа\n"
     "Панель (нужен --port):\n"
     "  info [--json]         тип прибора, версия ПО и плата панели\n"
@@ -69,6 +73,9 @@ const std::map<std::string, std::string> CommandUsage{
             "ключ - код 2, неподходящее значение или поле только для чтения - код 1.\n"
             "Да/нет: true или false; выбор: код или текст страницы; внешний вход: 1..64\n"
             "или none; назначение входа: window:N или none; выходы входа: список 1,3.\n"},
+    {"sheet", "Использование: kevcfg sheet FILE --pdf OUT.pdf\n"
+              "Записывает лист конфигурации (A4, PDF): шапку, лицевую панель в цветах окон,\n"
+              "окна, входы, выходы, параметры и связь. OUT.pdf \"-\": стандартный вывод.\n"},
     {"ports",
      "Использование: kevcfg ports\n"
      "Выводит по одному в строке имена портов, которые программа предлагает в списке\n"
@@ -107,6 +114,7 @@ const OptionTable KnownOptions{
     {"check", {}},
     {"show", {{"--json", false}}},
     {"get", {}},
+    {"sheet", {{"--pdf", true}}},
     {"set", {{"--output", true}}},
     {"ports", {}},
     {"info", WithLink({{"--json", false}})},
@@ -129,6 +137,13 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err, const DeviceRu
         return CheckCommand(a, out, o);
     if (a.command == "show")
         return ShowCommand(a, out, o);
+    if (a.command == "sheet") {
+#ifdef KEV_HAVE_SHEET
+        return SheetCommand(a, out, o);
+#else
+        throw UserError("Лист конфигурации эта сборка kevcfg не рисует");
+#endif
+    }
     if (a.command == "get")
         return GetCommand(a, out, o);
     if (a.command == "set")

@@ -1,0 +1,190 @@
+#include "sheet/CommissioningSheet.h"
+
+#include "base/Families.h"
+#include "config/ConfigReport.h"
+#include "config/DeviceOptions.h"
+#include "config/Product.h"
+#include "config/SignalKinds.h"
+#include "sheet/SheetLayout.h"
+
+#include <QIODevice>
+#include <QPdfWriter>
+
+#include <map>
+
+namespace kev::sheet {
+
+namespace {
+
+using namespace signalling;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The report's fields of one page by name, and the pieces of a field by name.
+struct Report {
+    explicit Report(const Workspace& ws)
+        : fields(DescribeConfiguration(ws.image, ws.DeviceFamily)) {}
+    const ReportField* Find(const std::string& page, const std::string& name) const {
+        for (const ReportField& f : fields)
+            if (f.page == page && f.name == name)
+                return &f;
+        return nullptr;
+    }
+    QString Value(const std::string& page, const std::string& name) const {
+        const ReportField* f = Find(page, name);
+        return f ? Q(f->value) : QString();
+    }
+    QString Part(const std::string& page, const std::string& name, const std::string& part) const {
+        if (const ReportField* f = Find(page, name))
+            for (const ReportPart& p : f->parts)
+                if (p.name == part)
+                    return Q(p.value);
+        return {};
+    }
+    std::vector<ReportField> fields;
+};
+
+// The front as the signalling page draws it: its windows, how many a row.
+struct FrontShape {
+    int windows;
+    int perRow;
+};
+
+FrontShape ShapeOf(const Workspace& ws) {
+    switch (FrontOf(device::ReadDeviceOptions(ws.image).windowCount)) {
+    case Front::Wide24:
+        return {WideFrontWindows, 4};
+    case Front::Wide16:
+        return {ShortWideFrontWindows, 4};
+    case Front::Normal:
+    case Front::Unchanged:
+        break;
+    }
+    return {NormalFrontWindows, 8};
+}
+
+QColor KindColour(std::uint8_t kind) {
+    // A value above 5 has no kind and so no colour: white, with the value on it.
+    if (!IsKind(kind))
+        return Qt::white;
+    const SignalKindInfo& info = SignalKindTable[kind];
+    return {info.red, info.green, info.blue};
+}
+
+void DrawFront(QPainter& p, const QRectF& box, const SheetLayout& layout, const Workspace& ws) {
+    const FrontShape shape = ShapeOf(ws);
+    const SignalKinds kinds = ReadSignalKinds(ws.image);
+    const double tileWidth = layout.Px(shape.perRow == 8 ? 20 : 40);
+    const double tileHeight = layout.Px(9);
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(8);
+    p.setFont(font);
+    for (int k = 0; k < shape.windows; ++k) {
+        const std::uint8_t kind = kinds.kind[k];
+        const QRectF tile(box.x() + tileWidth * (k % shape.perRow),
+                          box.y() + tileHeight * (k / shape.perRow), tileWidth, tileHeight);
+        p.setPen(QPen(Qt::black, layout.Px(0.3)));
+        p.setBrush(KindColour(kind));
+        p.drawRect(tile.adjusted(layout.Px(0.4), layout.Px(0.4), -layout.Px(0.4), -layout.Px(0.4)));
+        p.drawText(tile, Qt::AlignCenter,
+                   IsKind(kind) ? QString::number(k + 1) : QString("%1 (%2)").arg(k + 1).arg(kind));
+    }
+    // The legend under it, as under the page's front.
+    const SignalKind shown[] = {Indication, Warning, Emergency, Absent};
+    const int rows = (shape.windows + shape.perRow - 1) / shape.perRow;
+    const double legendY = box.y() + tileHeight * rows + layout.Px(3);
+    for (int i = 0; i < 4; ++i) {
+        const double x = box.x() + layout.Px(45.0 * i);
+        p.setPen(QPen(Qt::black, layout.Px(0.2)));
+        p.setBrush(KindColour(shown[i]));
+        p.drawRect(QRectF(x, legendY, layout.Px(7), layout.Px(4)));
+        p.drawText(QRectF(x + layout.Px(9), legendY - layout.Px(1), layout.Px(35), layout.Px(6)),
+                   Qt::AlignLeft | Qt::AlignVCenter, SignalKindTable[shown[i]].legendText);
+    }
+}
+
+void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
+    const Report r(ws);
+    layout.Title("Лист конфигурации панели");
+    layout.Line("Файл: " + (source.fileName.isEmpty() ? "не сохранён" : source.fileName));
+    layout.Line("Дата: " + source.at.toString("dd.MM.yyyy HH:mm"));
+    layout.Line("Семейство: " + r.Value("Конфигурация", "Семейство") +
+                ", вариант: " + r.Value("Конфигурация", "Вариант"));
+    layout.Line("Источник: " + source.origin);
+
+    const FrontShape shape = ShapeOf(ws);
+    layout.Heading("Лицевая панель");
+    const int rows = (shape.windows + shape.perRow - 1) / shape.perRow;
+    layout.Drawing(9.0 * rows + 10,
+                   [&](QPainter& p, const QRectF& box) { DrawFront(p, box, layout, ws); });
+
+    layout.Heading("Окна");
+    std::vector<QStringList> windows;
+    for (int k = 1; k <= shape.windows; ++k)
+        windows.push_back(
+            {QString::number(k), r.Value("Сигнализация", "Окно " + std::to_string(k))});
+    layout.Table({15, 60}, {"Окно", "Вид сигнализации"}, windows);
+
+    layout.Heading("Входы");
+    std::vector<QStringList> inputs;
+    for (int n = 1; n <= 64; ++n) {
+        const std::string name = "Вход " + std::to_string(n);
+        const QString type = r.Value("Входы", name);
+        const QString contact = type.section(", ", 0, 0);
+        const QString namur = n <= 32 ? (type.contains("NAMUR") ? "NAMUR" : "—") : "";
+        inputs.push_back({QString::number(n), contact, namur,
+                          r.Part("Структура", name, "назначение"),
+                          r.Part("Структура", name, "выходы")});
+    }
+    layout.Table({12, 22, 20, 70, 40}, {"Вход", "Контакт", "NAMUR", "Назначение", "Реле"}, inputs);
+
+    layout.Heading("Выходы");
+    std::vector<QStringList> outputs;
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "Выход " + std::to_string(n);
+        outputs.push_back({QString::number(n), r.Part("Выходы", name, "тип"),
+                           r.Part("Выходы", name, "квитирование"),
+                           r.Part("Выходы", name, "сброс")});
+    }
+    layout.Table({15, 47, 60, 60}, {"Выход", "Тип", "Квитирование", "Сброс"}, outputs);
+
+    layout.Heading("Параметры и связь");
+    std::vector<QStringList> settings;
+    for (const ReportField& f : r.fields)
+        if ((f.page == "Конфигурация" && f.name != "Семейство" && f.name != "Вариант") ||
+            f.page == "ModBus")
+            settings.push_back({Q(f.name), Q(f.value)});
+    layout.Table({75, 107}, {"Параметр", "Значение"}, settings);
+}
+
+QString Footer() {
+    return QString("%1%2").arg(AppTitle).arg(VersionText);
+}
+
+} // namespace
+
+void DrawSheet(QPagedPaintDevice& device, const Workspace& ws, const SheetSource& source) {
+    // The first pass counts the pages for "Страница N из M".
+    SheetLayout counting(device, nullptr, Footer(), 0);
+    Lay(counting, ws, source);
+    const int pages = counting.Finish();
+    QPainter painter(&device);
+    SheetLayout layout(device, &painter, Footer(), pages);
+    Lay(layout, ws, source);
+    layout.Finish();
+}
+
+bool WriteSheetPdf(QIODevice& out, const Workspace& ws, const SheetSource& source) {
+    QPdfWriter pdf(&out);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    pdf.setTitle("Лист конфигурации панели");
+    pdf.setCreator(QString("%1%2").arg(AppTitle).arg(VersionText));
+    DrawSheet(pdf, ws, source);
+    return true;
+}
+
+} // namespace kev::sheet
