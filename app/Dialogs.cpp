@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -225,6 +227,19 @@ QString QtDialogs::SaveFileName(const QString& suggestedName) {
     if (!suggestedName.isEmpty())
         dialog.selectFile(suggestedName);
     return Run(dialog);
+}
+
+QString QtDialogs::SavePdfFileName(const QString& suggestedName) {
+    FileDialog dialog(parent_, "Экспорт в PDF", QFileDialog::AcceptSave, "Файлы PDF (*.pdf)",
+                      "pdf");
+    if (!suggestedName.isEmpty())
+        dialog.selectFile(suggestedName);
+    return Run(dialog);
+}
+
+bool QtDialogs::ChoosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString QtDialogs::SaveLogFileName() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
 class QWidget;
 
 class Dialogs {
@@ -36,6 +37,10 @@ public:
     virtual QString SaveFileName(const QString& suggestedName) = 0;
     // The file the exchange log is saved to, a text file.
     virtual QString SaveLogFileName() = 0;
+    // The PDF the commissioning sheet is exported to.
+    virtual QString SavePdfFileName(const QString& suggestedName) = 0;
+    // The system's print dialog: false when the user cancels.
+    virtual bool ChoosePrinter(QPrinter& printer) = 0;
 };
 
 // The application's error box: error icon, OK, and the full-stop rule.
@@ -66,6 +71,8 @@ public:
     QString OpenFileName() override;
     QString SaveFileName(const QString& suggestedName) override;
     QString SaveLogFileName() override;
+    QString SavePdfFileName(const QString& suggestedName) override;
+    bool ChoosePrinter(QPrinter& printer) override;
 
 private:
     QWidget* parent_;

@@ -244,6 +244,12 @@ void MainWindow::BuildMenu() {
     saveAsAction->setObjectName("saveAsAction");
     saveAsAction->setShortcut(SaveAsKeys);
     file->addSeparator();
+    printAction = file->addAction("&Печать...");
+    printAction->setObjectName("printAction");
+    printAction->setShortcut(QKeySequence::Print);
+    exportPdfAction = file->addAction("&Экспорт в PDF...");
+    exportPdfAction->setObjectName("exportPdfAction");
+    file->addSeparator();
     exitAction = file->addAction("&Выход");
     exitAction->setObjectName("exitAction");
 
@@ -291,6 +297,8 @@ void MainWindow::BuildMenu() {
             [bar, file] { bar->setActiveAction(file->menuAction()); });
 
     connect(exitAction, &QAction::triggered, this, [this] { Exit(); });
+    connect(printAction, &QAction::triggered, this, [this] { PrintSheet(); });
+    connect(exportPdfAction, &QAction::triggered, this, [this] { ExportSheet(); });
     connect(newAction, &QAction::triggered, this, [this] { NewConfiguration(newAction); });
     connect(undoAction, &QAction::triggered, this, [this] { Undo(); });
     connect(redoAction, &QAction::triggered, this, [this] { Redo(); });
@@ -337,6 +345,7 @@ void MainWindow::NewConfiguration(QObject* sender) {
     if (sender && !SaveChangesFirst())
         return;
     doc_.NewConfiguration();
+    origin_ = "новая конфигурация";
     doc_.MarkSaved(); // an untouched new configuration has nothing to lose
     if (sender)
         SetTitle(QString("[New] - ") + kev::AppTitle);
@@ -410,6 +419,7 @@ void MainWindow::OpenConfigurationFile(const QString& path) {
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);
         });
         pager->SetActivePage(devicePage);
+        origin_ = (opened.imported ? "файл версии 1.60 " : "файл ") + path;
         if (opened.imported)
             SetTitle(QString("[Import] - ") + kev::AppTitle);
         else

@@ -6,6 +6,7 @@
 #include "app/DeviceExchange.h"
 #include "app/ExchangeLog.h"
 #include "config/Document.h"
+#include "sheet/CommissioningSheet.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -71,6 +72,11 @@ public:
     void ReadDataFromDevice(QObject* sender);
     void WriteDataToDevice(QObject* sender);
     void CompareWithPanel();
+    // The commissioning sheet of the configuration in the window.
+    void PrintSheet();
+    void ExportSheet();
+    kev::Workspace SheetWorkspace() const;
+    kev::sheet::SheetSource SheetSourceNow();
     struct PanelComparison;
     PanelComparison ReadAndCompare(DeviceExchange::Guard guard);
     void ApplyOnPanel(QObject* sender);
@@ -118,15 +124,17 @@ private:
     QAction* openAction;
     QAction* saveAction;
     QAction* saveAsAction;
-    QAction* exitAction;    // "Выход"
-    QAction* readAction;    // "Считать"
-    QAction* writeAction;   // "Записать"
-    QAction* applyAction;   // "Применить"
-    QAction* infoAction;    // "Инфо"
-    QAction* linkAction;    // "Параметры связи..." in "Связь"
-    QAction* logAction;     // "Журнал обмена..." in "Связь"
-    QAction* scanAction;    // "Поиск панелей..." in "Связь"
-    QAction* compareAction; // "Сравнить с панелью" in "Связь"
+    QAction* printAction;     // "Печать..."
+    QAction* exportPdfAction; // "Экспорт в PDF..."
+    QAction* exitAction;      // "Выход"
+    QAction* readAction;      // "Считать"
+    QAction* writeAction;     // "Записать"
+    QAction* applyAction;     // "Применить"
+    QAction* infoAction;      // "Инфо"
+    QAction* linkAction;      // "Параметры связи..." in "Связь"
+    QAction* logAction;       // "Журнал обмена..." in "Связь"
+    QAction* scanAction;      // "Поиск панелей..." in "Связь"
+    QAction* compareAction;   // "Сравнить с панелью" in "Связь"
     // Remembered switches in "Связь": a write shows what it will change, and
     // reads the panel back afterwards.
     QAction* compareBeforeWriteAction;
@@ -190,5 +198,7 @@ private:
     bool centred_ = false;
     QString saveDialogName_; // the save dialog opens with the name last given to it
     QString lastProgress_;
+    // Where the configuration in the window came from, for the sheet's header.
+    QString origin_ = "новая конфигурация";
     QString title_;
 };

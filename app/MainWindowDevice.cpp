@@ -9,16 +9,21 @@
 #include "base/Numbers.h"
 #include "config/BoardVariants.h"
 #include "config/ConfigDiff.h"
+#include "config/ConfigFile.h"
 #include "config/DeviceTransfer.h"
 #include "config/Product.h"
 #include "config/ServiceCommands.h"
 #include "pages/DevicePage.h"
 #include "pages/SlavePage.h"
 #include "pages/SystemPage.h"
+#include "sheet/CommissioningSheet.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -89,6 +94,12 @@ void MainWindow::ReadDataFromDevice(QObject*) {
                 throw;
             }
             doc_.Replace("Считать", read.image, read.family);
+            origin_ = QString("панель: порт %1, адрес %2, ПО %3, плата %4")
+                          .arg(QString::fromStdString(connectionPopup->PortName()))
+                          .arg(address)
+                          .arg(QString::fromStdString(kev::service::FirmwareText(
+                              read.info.firmwareMajor, read.info.firmwareMinor)))
+                          .arg(QString::fromStdString(kev::service::BoardText(read.info.board)));
             doc_.MarkSaved(); // the panel holds it
             SetStatusText(kev::VersionText);
             SetTitle(QString("[Readed] - ") + kev::AppTitle);
@@ -289,4 +300,53 @@ void MainWindow::WriteNamurBlock(QObject*) {
                                           });
         },
         [this, before] { FinishExchange(before); }, Cursor::Normal);
+}
+
+// The commissioning sheet: printed, or exported as PDF. What waits in the
+// controls counts, as for a save.
+kev::Workspace MainWindow::SheetWorkspace() const {
+    kev::Workspace ws;
+    ws.image = doc_.Image();
+    ws.DeviceFamily = doc_.Family();
+    return ws;
+}
+
+kev::sheet::SheetSource MainWindow::SheetSourceNow() {
+    return {doc_.FileNameKnown() ? QString::fromStdString(doc_.FileName()) : QString(), origin_,
+            QDateTime::currentDateTime()};
+}
+
+void MainWindow::PrintSheet() {
+    if (!CommitEdits())
+        return;
+    SetPages();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+    printer.setDocName("Лист конфигурации панели");
+    if (!dialogs_.ChoosePrinter(printer))
+        return;
+    RunCommand(
+        [this, &printer] { kev::sheet::DrawSheet(printer, SheetWorkspace(), SheetSourceNow()); });
+}
+
+void MainWindow::ExportSheet() {
+    if (!CommitEdits())
+        return;
+    SetPages();
+    const QString suggested =
+        doc_.FileNameKnown()
+            ? QFileInfo(QString::fromStdString(doc_.FileName())).completeBaseName() + ".pdf"
+            : QString("лист.pdf");
+    const QString path = dialogs_.SavePdfFileName(suggested);
+    if (path.isEmpty())
+        return;
+    RunCommand([this, &path] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        kev::sheet::WriteSheetPdf(buffer, SheetWorkspace(), SheetSourceNow());
+        kev::file::WriteFileAtomically(
+            path.toStdString(), reinterpret_cast<const std::uint8_t*>(buffer.data().constData()),
+            static_cast<std::size_t>(buffer.data().size()));
+    });
 }

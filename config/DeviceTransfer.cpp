@@ -90,6 +90,7 @@ ReadResult ReadConfiguration(PanelConnection& panel, int address, bool namurMode
     ReadResult result{current, 0};
     const ConnectedPanel connected = panel.Connect(true);
     result.family = connected.family;
+    result.info = connected.info;
     if (connected.info.board == kev::UndefinedBoardType)
         throw UndefinedBoard();
 

@@ -46,6 +46,7 @@ private:
 struct ReadResult {
     ConfigImage image;
     int family;
+    rtu::DeviceInformation info{}; // the firmware and board of the panel read
 };
 
 // Reads the transfer set over a copy of current: what is not transferred (the

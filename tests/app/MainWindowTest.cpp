@@ -122,8 +122,8 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
             texts << (a->isSeparator() ? "-" : a->text());
         return texts;
     };
-    EXPECT_EQ(items(0),
-              (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-", "&Выход"}));
+    EXPECT_EQ(items(0), (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-",
+                                     "&Печать...", "&Экспорт в PDF...", "-", "&Выход"}));
     EXPECT_EQ(items(1), (QStringList{"&Считать", "&Записать", "&Применить", "-", "&Новая", "-",
                                      "&Отменить", "&Повторить"}));
     EXPECT_EQ(items(2), (QStringList{"&Параметры связи...", "&Журнал обмена...",

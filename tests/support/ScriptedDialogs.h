@@ -4,6 +4,7 @@
 
 #include "app/Dialogs.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -40,6 +41,21 @@ struct ScriptedDialogs : Dialogs {
         return NextFileName();
     }
 
+    QString SavePdfFileName(const QString& suggestedName) override {
+        fileDialogs << "pdf:" + suggestedName;
+        return NextFileName();
+    }
+    // The next print dialog prints into this PDF file; a cancel when none is left.
+    std::deque<QString> printerFiles;
+    bool ChoosePrinter(QPrinter& printer) override {
+        fileDialogs << "print";
+        if (printerFiles.empty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerFiles.front());
+        printerFiles.pop_front();
+        return true;
+    }
     QString SaveLogFileName() override {
         fileDialogs << "savelog";
         return NextFileName();
