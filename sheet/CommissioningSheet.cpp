@@ -91,33 +91,46 @@ void DrawFront(QPainter& p, const QRectF& box, const SheetLayout& layout, const 
         p.drawText(tile, Qt::AlignCenter,
                    IsKind(kind) ? QString::number(k + 1) : QString("%1 (%2)").arg(k + 1).arg(kind));
     }
-    // The legend under it, as under the page's front.
-    const SignalKind shown[] = {Indication, Warning, Emergency, Absent};
+    // The legend under it: the page's four kinds, then every other colour a
+    // tile can have, so that none goes unexplained on paper.
+    struct Entry {
+        QColor colour;
+        QString text;
+    };
+    const std::vector<Entry> legend{
+        {KindColour(Indication), SignalKindTable[Indication].legendText},
+        {KindColour(Warning), SignalKindTable[Warning].legendText},
+        {KindColour(Emergency), SignalKindTable[Emergency].legendText},
+        {KindColour(Absent), SignalKindTable[Absent].legendText},
+        {KindColour(ReverseWarning), SignalKindTable[ReverseWarning].windowMenuText},
+        {KindColour(ReverseEmergency), SignalKindTable[ReverseEmergency].windowMenuText},
+        {Qt::white, "код без вида"}};
     const int rows = (shape.windows + shape.perRow - 1) / shape.perRow;
     const double legendY = box.y() + tileHeight * rows + layout.Px(3);
-    for (int i = 0; i < 4; ++i) {
-        const double x = box.x() + layout.Px(45.0 * i);
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double x = box.x() + layout.Px(45.0 * static_cast<double>(i % 4));
+        const double y = legendY + layout.Px(6.0 * static_cast<double>(i / 4));
         p.setPen(QPen(Qt::black, layout.Px(0.2)));
-        p.setBrush(KindColour(shown[i]));
-        p.drawRect(QRectF(x, legendY, layout.Px(7), layout.Px(4)));
-        p.drawText(QRectF(x + layout.Px(9), legendY - layout.Px(1), layout.Px(35), layout.Px(6)),
-                   Qt::AlignLeft | Qt::AlignVCenter, SignalKindTable[shown[i]].legendText);
+        p.setBrush(legend[i].colour);
+        p.drawRect(QRectF(x, y, layout.Px(7), layout.Px(4)));
+        p.drawText(QRectF(x + layout.Px(9), y - layout.Px(1), layout.Px(35), layout.Px(6)),
+                   Qt::AlignLeft | Qt::AlignVCenter, legend[i].text);
     }
 }
 
 void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
     const Report r(ws);
     layout.Title("Лист конфигурации панели");
-    layout.Line("Файл: " + (source.fileName.isEmpty() ? "не сохранён" : source.fileName));
+    layout.Line("Файл: " + (source.fileName.isEmpty() ? "не сохранён" : source.fileName), true);
     layout.Line("Дата: " + source.at.toString("dd.MM.yyyy HH:mm"));
     layout.Line("Семейство: " + r.Value("Конфигурация", "Семейство") +
                 ", вариант: " + r.Value("Конфигурация", "Вариант"));
-    layout.Line("Источник: " + source.origin);
+    layout.Line("Источник: " + source.origin, true);
 
     const FrontShape shape = ShapeOf(ws);
     layout.Heading("Лицевая панель");
     const int rows = (shape.windows + shape.perRow - 1) / shape.perRow;
-    layout.Drawing(9.0 * rows + 10,
+    layout.Drawing(9.0 * rows + 16,
                    [&](QPainter& p, const QRectF& box) { DrawFront(p, box, layout, ws); });
 
     layout.Heading("Окна");

@@ -1,5 +1,9 @@
 #include "sheet/SheetLayout.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+
 namespace kev::sheet {
 
 namespace {
@@ -22,13 +26,32 @@ double SheetLayout::Px(double mm) const {
     return mm * device_.logicalDpiX() / 25.4;
 }
 
+QFont SheetLayout::Font(double pointSize, bool bold) const {
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+double SheetLayout::Wrapped(const QRectF& box, const QString& text, bool bold, int wrap,
+                            bool draw) {
+    const QFont font = Font(TextPoints, bold);
+    const QRectF px(Px(box.x()), Px(box.y()), Px(box.width()), Px(1000));
+    const QRectF needed = QFontMetricsF(font, &device_).boundingRect(px, wrap, text);
+    const double height = needed.height() * 25.4 / device_.logicalDpiY();
+    if (draw && painter_) {
+        painter_->setFont(font);
+        painter_->setPen(Qt::black);
+        painter_->drawText(QRectF(px.x(), px.y(), px.width(), needed.height()), wrap, text);
+    }
+    return height;
+}
+
 void SheetLayout::Text(const QRectF& box, const QString& text, double pointSize, bool bold,
                        int flags) {
     if (!painter_)
         return;
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
+    const QFont font = Font(pointSize, bold);
     painter_->setFont(font);
     painter_->setPen(Qt::black);
     const QRectF px(Px(box.x()), Px(box.y()), Px(box.width()), Px(box.height()));
@@ -63,10 +86,13 @@ void SheetLayout::Title(const QString& text) {
     y_ += 10;
 }
 
-void SheetLayout::Line(const QString& text) {
-    NeedRoom(LineHeight);
-    Text({0, y_, width_, LineHeight}, text, TextPoints, false);
-    y_ += LineHeight;
+void SheetLayout::Line(const QString& text, bool anywhere) {
+    const int wrap = Qt::AlignLeft | (anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
+    const double height =
+        std::max(LineHeight, Wrapped({0, 0, width_, 0}, text, false, wrap, false) + 1.5);
+    NeedRoom(height);
+    Wrapped({0, y_ + 0.75, width_, 0}, text, false, wrap, true);
+    y_ += height;
 }
 
 void SheetLayout::Heading(const QString& text) {
@@ -83,26 +109,39 @@ void SheetLayout::Space(double mm) {
 
 void SheetLayout::Table(const std::vector<double>& widths, const QStringList& header,
                         const std::vector<QStringList>& rows) {
+    // A row is as high as its tallest cell: a long value wraps, never cut.
+    const int wrap = Qt::AlignLeft | Qt::TextWordWrap;
+    const auto heightOf = [&](const QStringList& cells, bool bold) {
+        double height = RowHeight;
+        for (std::size_t c = 0; c < widths.size() && c < static_cast<std::size_t>(cells.size());
+             ++c)
+            height = std::max(height, Wrapped({0, 0, widths[c] - 2, 0}, cells[static_cast<int>(c)],
+                                              bold, wrap, false) +
+                                          1.6);
+        return height;
+    };
     const auto row = [&](const QStringList& cells, bool bold) {
+        const double height = heightOf(cells, bold);
         double x = 0;
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            const QRectF cell(x, y_, widths[c], RowHeight);
+            const QRectF cell(x, y_, widths[c], height);
             if (painter_) {
                 painter_->setPen(QPen(Qt::gray, Px(0.15)));
                 painter_->setBrush(bold ? QColor(235, 235, 235) : QColor(Qt::white));
                 painter_->drawRect(
                     QRectF(Px(cell.x()), Px(cell.y()), Px(cell.width()), Px(cell.height())));
             }
-            Text(cell.adjusted(1, 0, -1, 0),
-                 c < static_cast<std::size_t>(cells.size()) ? cells[c] : "", TextPoints, bold);
+            if (c < static_cast<std::size_t>(cells.size()))
+                Wrapped({x + 1, y_ + 0.8, widths[c] - 2, 0}, cells[static_cast<int>(c)], bold, wrap,
+                        true);
             x += widths[c];
         }
-        y_ += RowHeight;
+        y_ += height;
     };
-    NeedRoom(2 * RowHeight);
+    NeedRoom(heightOf(header, true) + RowHeight);
     row(header, true);
     for (const QStringList& cells : rows) {
-        if (y_ + RowHeight > height_) {
+        if (y_ + heightOf(cells, false) > height_) {
             NewPage();
             row(header, true);
         }

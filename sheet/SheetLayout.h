@@ -20,7 +20,8 @@ public:
     SheetLayout(QPagedPaintDevice& device, QPainter* painter, QString footer, int pages);
 
     void Title(const QString& text);
-    void Line(const QString& text);
+    // A line that wraps where it is too long; anywhere: also inside a word (a path).
+    void Line(const QString& text, bool anywhere = false);
     void Heading(const QString& text);
     // widths in millimetres; the header row repeats on each page the table reaches.
     void Table(const std::vector<double>& widths, const QStringList& header,
@@ -40,6 +41,9 @@ private:
     void Footer();
     void Text(const QRectF& box, const QString& text, double pointSize, bool bold,
               int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    // Wrapped text, never cut: the height it takes in millimetres, drawn when painting.
+    double Wrapped(const QRectF& box, const QString& text, bool bold, int wrap, bool draw);
+    QFont Font(double pointSize, bool bold) const;
 
     QPagedPaintDevice& device_;
     QPainter* painter_; // none while counting

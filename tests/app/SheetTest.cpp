@@ -64,6 +64,6 @@ TEST_F(SheetTest, PrintGoesThroughThePrintDialog) {
     Action("printAction")->trigger();
     const std::string text = PdfText(Path("printed.pdf"));
     EXPECT_NE(text.find("Лист конфигурации панели"), std::string::npos) << text.substr(0, 300);
-    EXPECT_NE(text.find("Страница 3 из 3"), std::string::npos);
+    EXPECT_NE(text.find("Страница 2 из "), std::string::npos);
     EXPECT_TRUE(dialogs.shown.empty()) << "no error";
 }

@@ -1,6 +1,7 @@
 // kevcfg sheet: the commissioning sheet read back as text (pdftotext) and as
 // pixels (pdftoppm), for each of the fronts.
 
+#include "base/ImageBlocks.h"
 #include "cli/Kevcfg.h"
 #include "config/ConfigFile.h"
 #include "config/NewConfiguration.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using namespace kev;
@@ -133,8 +135,36 @@ TEST_F(KevcfgSheetTest, EveryWindowInputAndOutputInOrder) {
                   {"Выходы", "1 Звуковая сигнализация", "2 Управление", "3 Звуковая сигнализация",
                    "4 Звуковая сигнализация", "5 Световая сигнализация", "8 Световая сигнализация",
                    "Параметры и связь", "Сетевой адрес 1", "Скорость 9600 бод"});
-    EXPECT_NE(text.find("Страница 1 из 3"), std::string::npos);
-    EXPECT_NE(text.find("Страница 3 из 3"), std::string::npos);
+    // Every page numbered "N из M", the last one M.
+    const std::regex footer("Страница (\\d+) из (\\d+)");
+    std::vector<std::pair<int, int>> pages;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), footer);
+         it != std::sregex_iterator(); ++it)
+        pages.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i],
+                  std::make_pair(static_cast<int>(i) + 1, static_cast<int>(pages.size())));
+}
+
+// Guards against a cell cut short hiding what it holds: a long value wraps.
+TEST_F(KevcfgSheetTest, LongValuesWrapAndAreNeverCut) {
+    Workspace ws;
+    NewConfiguration(ws);
+    ws.image[BlockTable[0].offset + 19] = 0xCD; // the last byte of block 0 no control owns
+    const std::string cfg = (temp.path / ("очень_длинное_имя_файла_конфигурации_панели_щита_"
+                                          "управления_подстанции_ячейка_12.cfg"))
+                                .string();
+    file::SaveConfiguration(ws, cfg);
+    const std::string pdf = (temp.path / "long.pdf").string();
+    ASSERT_EQ(RunKevcfg({"sheet", cfg, "--pdf", pdf}).code, 0);
+    std::string joined; // the text without its line breaks
+    for (char c : Output("pdftotext " + pdf + " -"))
+        if (c != '\n')
+            joined += c;
+    EXPECT_NE(joined.find("ячейка_12.cfg"), std::string::npos) << "the whole file name";
+    EXPECT_NE(joined.find("00 CD"), std::string::npos) << "the last byte of block 0";
+    EXPECT_EQ(joined.find("…"), std::string::npos) << "nothing cut short";
 }
 
 // The front in its colours: a tile sampled on the rendered page.
