@@ -215,8 +215,11 @@ TEST_F(KevcfgTest, TheUsualConventionsHold) {
     ASSERT_EQ(made.code, 0) << made.err;
     ASSERT_EQ(made.out.size(), kev::file::FileSize);
     ASSERT_EQ(Kevcfg({"new", "--output", Path("new.cfg")}).code, 0);
-    EXPECT_EQ(made.out.substr(0, 200), std::string(Read("new.cfg").data(), 200))
-        << "the same bytes as the file, up to the time of saving";
+    // The same bytes as the file, but for the time of saving (bytes 4..11).
+    const std::vector<char> saved = Read("new.cfg");
+    const std::string file(saved.begin(), saved.end());
+    EXPECT_EQ(made.out.substr(0, 4), file.substr(0, 4));
+    EXPECT_EQ(made.out.substr(12), file.substr(12));
     std::istringstream in(made.out);
     kev::cli::DeviceRunOptions fromStdin;
     fromStdin.input = &in;
