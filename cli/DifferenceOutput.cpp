@@ -22,7 +22,7 @@ void PrintDifferences(const std::vector<Difference>& differences, bool json,
     bool first = true;
     for (const Difference& d : differences) {
         out << (first ? "\n" : ",\n") << "    {\"page\": " << JsonString(d.page)
-            << ", \"field\": " << JsonString(d.field) << ", \"part\": " << JsonString(d.part)
+            << ", \"field\": " << JsonString(d.field) << ", \"part\": " << JsonString(d.piece)
             << ", \"before\": " << JsonString(d.before) << ", \"after\": " << JsonString(d.after)
             << "}";
         first = false;

@@ -14,22 +14,22 @@ namespace {
 
 const char* const Missing = "нет";
 
-bool SameParts(const ReportField& a, const ReportField& b) {
-    return a.parts.size() == b.parts.size() && !a.parts.empty() &&
-           std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(),
-                      [](const ReportPart& x, const ReportPart& y) { return x.name == y.name; });
+bool SamePieces(const ReportField& a, const ReportField& b) {
+    return a.pieces.size() == b.pieces.size() && !a.pieces.empty() &&
+           std::equal(a.pieces.begin(), a.pieces.end(), b.pieces.begin(),
+                      [](const ReportPiece& x, const ReportPiece& y) { return x.name == y.name; });
 }
 
 void CompareField(const ReportField& a, const ReportField& b, std::vector<Difference>& out) {
-    if (a.value == b.value && a.parts == b.parts)
+    if (a.value == b.value && a.pieces == b.pieces)
         return;
-    if (!SameParts(a, b)) {
+    if (!SamePieces(a, b)) {
         out.push_back({b.page, b.name, "", a.value, b.value});
         return;
     }
-    for (std::size_t i = 0; i < a.parts.size(); ++i)
-        if (a.parts[i].value != b.parts[i].value)
-            out.push_back({b.page, b.name, b.parts[i].name, a.parts[i].value, b.parts[i].value});
+    for (std::size_t i = 0; i < a.pieces.size(); ++i)
+        if (a.pieces[i].value != b.pieces[i].value)
+            out.push_back({b.page, b.name, b.pieces[i].name, a.pieces[i].value, b.pieces[i].value});
 }
 
 // The last resort: a block whose bytes differ although no field says so.
@@ -93,7 +93,7 @@ std::vector<Difference> CompareConfigurations(const ConfigImage& before, std::in
 }
 
 std::string DifferenceText(const Difference& d) {
-    return d.page + " — " + d.field + ": " + (d.part.empty() ? "" : d.part + " ") +
+    return d.page + " — " + d.field + ": " + (d.piece.empty() ? "" : d.piece + " ") +
            Quoted(d.before, d.onlyAfter) + " → " + Quoted(d.after, d.onlyBefore);
 }
 

@@ -13,7 +13,7 @@ namespace kev {
 struct Difference {
     std::string page;
     std::string field;
-    std::string part; // empty when the whole field is meant
+    std::string piece; // empty when the whole field is meant
     std::string before;
     std::string after;
     // A field only one side has (a request record the other lacks): the other

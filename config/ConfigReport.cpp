@@ -48,8 +48,8 @@ struct Report {
     std::vector<ReportField> fields;
     std::string page;
     void Add(const std::string& name, const std::string& value,
-             std::vector<ReportPart> parts = {}) {
-        fields.push_back({page, name, value, std::move(parts)});
+             std::vector<ReportPiece> pieces = {}) {
+        fields.push_back({page, name, value, std::move(pieces)});
     }
 };
 
@@ -111,7 +111,7 @@ void OutputsPage(Report& r, const ConfigImage& im) {
     const Outputs all = ReadOutputs(im);
     for (int n = 1; n <= OutputCount; ++n) {
         const Output& o = all[n - 1];
-        const std::vector<ReportPart> parts{
+        const std::vector<ReportPiece> pieces{
             {"тип", Trimmed(OutputTypeTexts[o.type])},
             {"квитирование", "панель " + YesNo(o.receiptFromPanel) + ", ModBus " +
                                  YesNo(o.receiptOverModbus) + ", внешн. " +
@@ -120,10 +120,10 @@ void OutputsPage(Report& r, const ConfigImage& im) {
                           ", внешн. " + InputNumber(o.unsetInput, o.unsetByte)},
             {"биты 6–7", std::to_string(o.panelBits)}};
         std::string value =
-            parts[0].value + "; квитирование: " + parts[1].value + "; сброс: " + parts[2].value;
+            pieces[0].value + "; квитирование: " + pieces[1].value + "; сброс: " + pieces[2].value;
         if (o.panelBits != 0)
-            value += "; биты 6–7: " + parts[3].value;
-        r.Add("Выход " + std::to_string(n), value, parts);
+            value += "; биты 6–7: " + pieces[3].value;
+        r.Add("Выход " + std::to_string(n), value, pieces);
     }
 }
 

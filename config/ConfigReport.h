@@ -12,17 +12,17 @@ namespace kev {
 
 // A named piece of a field that shows several things in one value (an
 // output's type and its sources), so that a comparison can name the piece.
-struct ReportPart {
+struct ReportPiece {
     std::string name;
     std::string value;
-    bool operator==(const ReportPart&) const = default;
+    bool operator==(const ReportPiece&) const = default;
 };
 
 struct ReportField {
     std::string page;
     std::string name;
     std::string value;
-    std::vector<ReportPart> parts; // empty for a field of one piece
+    std::vector<ReportPiece> pieces; // empty for a field of one piece
     bool operator==(const ReportField&) const = default;
 };
 

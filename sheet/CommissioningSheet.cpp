@@ -36,10 +36,11 @@ struct Report {
         const ReportField* f = Find(page, name);
         return f ? Q(f->value) : QString();
     }
-    QString Part(const std::string& page, const std::string& name, const std::string& part) const {
+    QString Piece(const std::string& page, const std::string& name,
+                  const std::string& piece) const {
         if (const ReportField* f = Find(page, name))
-            for (const ReportPart& p : f->parts)
-                if (p.name == part)
+            for (const ReportPiece& p : f->pieces)
+                if (p.name == piece)
                     return Q(p.value);
         return {};
     }
@@ -148,8 +149,8 @@ void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
         const QString contact = type.section(", ", 0, 0);
         const QString namur = n <= 32 ? (type.contains("NAMUR") ? "NAMUR" : "—") : "";
         inputs.push_back({QString::number(n), contact, namur,
-                          r.Part("Структура", name, "назначение"),
-                          r.Part("Структура", name, "выходы")});
+                          r.Piece("Структура", name, "назначение"),
+                          r.Piece("Структура", name, "выходы")});
     }
     layout.Table({12, 22, 20, 70, 40}, {"Вход", "Контакт", "NAMUR", "Назначение", "Реле"}, inputs);
 
@@ -157,9 +158,9 @@ void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
     std::vector<QStringList> outputs;
     for (int n = 1; n <= 8; ++n) {
         const std::string name = "Выход " + std::to_string(n);
-        outputs.push_back({QString::number(n), r.Part("Выходы", name, "тип"),
-                           r.Part("Выходы", name, "квитирование"),
-                           r.Part("Выходы", name, "сброс")});
+        outputs.push_back({QString::number(n), r.Piece("Выходы", name, "тип"),
+                           r.Piece("Выходы", name, "квитирование"),
+                           r.Piece("Выходы", name, "сброс")});
     }
     layout.Table({15, 47, 60, 60}, {"Выход", "Тип", "Квитирование", "Сброс"}, outputs);
 

@@ -83,12 +83,12 @@ struct KevcfgSheetTest : ::testing::Test {
 };
 
 // Each of the texts in order, each after the one before.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& texts) {
     std::size_t at = 0;
-    for (const std::string& part : parts) {
-        const std::size_t found = text.find(part, at);
-        ASSERT_NE(found, std::string::npos) << "«" << part << "» after byte " << at;
-        at = found + part.size();
+    for (const std::string& wanted : texts) {
+        const std::size_t found = text.find(wanted, at);
+        ASSERT_NE(found, std::string::npos) << "«" << wanted << "» after byte " << at;
+        at = found + wanted.size();
     }
 }
 
