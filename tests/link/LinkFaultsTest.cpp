@@ -8,6 +8,7 @@
 #include "link/BusScan.h"
 #include "link/Identification.h"
 #include "link/ReplyScan.h"
+#include "support/Bytes.h"
 #include "support/PanelSession.h"
 #include "support/TempDir.h"
 
@@ -30,13 +31,6 @@ using sim::RequestKind;
 using sim::WithCrc;
 
 namespace {
-
-std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
-    std::vector<std::uint8_t> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 BusPanel At(int address, FaultPlan plan = {}) {
     BusPanel panel;

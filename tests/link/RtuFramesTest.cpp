@@ -4,23 +4,13 @@
 #include "link/RtuFrames.h"
 #include "base/Numbers.h"
 #include "link/Identification.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace kev;
 using rtu::Frame;
 using rtu::RequestKind;
-
-namespace {
-
-Frame Concat(std::initializer_list<Frame> parts) {
-    Frame all;
-    for (const Frame& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-} // namespace
 
 TEST(RtuFrames, EveryRequestDecodesAsItWasEncodedAndItsLengthIsToldFromItsStart) {
     const std::vector<rtu::Request> requests{
