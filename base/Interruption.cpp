@@ -21,10 +21,6 @@ int InterruptionSignal() noexcept {
     return noted.load();
 }
 
-void ForgetInterruption() noexcept {
-    noted.store(0);
-}
-
 void ThrowIfInterrupted() {
     if (InterruptionSignal() != 0)
         throw Interrupted();

@@ -11,8 +11,6 @@ namespace kev {
 void NoteInterruption(int signal) noexcept;
 // The signal that asked to stop, 0 while none did.
 int InterruptionSignal() noexcept;
-// For tests: forget a noted signal.
-void ForgetInterruption() noexcept;
 
 class Interrupted : public std::runtime_error {
 public:

@@ -233,10 +233,11 @@ void SlaveFields(Registry& r) {
         "slave.stop_bits", "Стоп-биты", Type::Integer,
         [](const Workspace& ws) {
             const bool two = ReadSlaveSettings(ws.image).twoStopBits;
-            return Value{two ? 2 : 1, two ? "Два" : "Один"};
+            return Value{two ? 2 : 1, slave::StopBitsCaption(two)};
         },
         SlaveEdit([](slave::SlaveSettings& s, const std::string& text) {
-            s.twoStopBits = Chosen(text, {{1, "Один"}, {2, "Два"}}) == 2;
+            s.twoStopBits = Chosen(text, {{1, slave::StopBitsCaption(false)},
+                                          {2, slave::StopBitsCaption(true)}}) == 2;
         }));
     r.Add(
         "slave.parity", "Паритет", Type::Choice,
@@ -265,11 +266,12 @@ void InputFields(Registry& r) {
             at + ".contact", "Вход " + std::to_string(n), Type::Choice,
             [n](const Workspace& ws) {
                 const bool closed = inputs::ReadInputTypes(ws.image).normallyClosed[n - 1];
-                return Value{closed ? 1 : 0, closed ? "Н.З." : "Н.Р."};
+                return Value{closed ? 1 : 0, inputs::ContactTexts[closed ? 1 : 0]};
             },
             [n](Workspace& ws, const std::string& text) {
                 inputs::InputTypes t = inputs::ReadInputTypes(ws.image);
-                t.normallyClosed[n - 1] = Chosen(text, {{0, "Н.Р."}, {1, "Н.З."}}) == 1;
+                t.normallyClosed[n - 1] =
+                    Chosen(text, {{0, inputs::ContactTexts[0]}, {1, inputs::ContactTexts[1]}}) == 1;
                 inputs::StoreInputTypes(ws.image, t);
             });
         if (n > namur::MarkCount)

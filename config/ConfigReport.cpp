@@ -81,7 +81,7 @@ void SlavePage(Report& r, const ConfigImage& im) {
     r.Add("Сетевой адрес", std::to_string(s.address));
     r.Add("Скорость", s.speedItem >= 0 ? std::to_string(LineSpeeds[s.speedItem].baud) + " бод"
                                        : "код " + std::to_string(s.speedCode));
-    r.Add("Стоп-биты", s.twoStopBits ? "Два" : "Один");
+    r.Add("Стоп-биты", StopBitsCaption(s.twoStopBits));
     r.Add("Паритет", s.parity ? ParityCaption(*s.parity) : WithCode("?", s.parityBits));
     r.Add("Прочее (блок 1)",
           "байт 2 (биты 0–2, 6–7): " + Hex(s.otherFormatBits) + "; байты 3–6: " + HexBytes(s.tail));
@@ -92,7 +92,7 @@ void InputsPage(Report& r, const ConfigImage& im) {
     const inputs::InputTypes types = inputs::ReadInputTypes(im);
     const namur::NamurMarks marks = namur::ReadNamurMarks(im);
     for (int n = 0; n < inputs::InputCount; ++n) {
-        std::string value = types.normallyClosed[n] ? "Н.З." : "Н.Р.";
+        std::string value = inputs::ContactTexts[types.normallyClosed[n] ? 1 : 0];
         if (n < namur::MarkCount && marks.namur[n])
             value += ", NAMUR";
         r.Add("Вход " + std::to_string(n + 1), value);

@@ -4,12 +4,16 @@
 
 #include "config/ConfigImage.h"
 
+#include <array>
 #include <bitset>
 
 namespace kev::inputs {
 
 inline constexpr int InputCount = 64;
 inline constexpr int DiscreteInputCount = 32;
+
+// How the pages write a contact type, by normallyClosed.
+inline constexpr std::array<const char*, 2> ContactTexts{"Н.Р.", "Н.З."};
 
 struct InputTypes {
     std::bitset<InputCount> normallyClosed; // input n + 1 at n; clear = normally open

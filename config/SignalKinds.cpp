@@ -12,6 +12,18 @@ std::uint8_t NextKindOnClick(std::uint8_t stored) {
     return stored + 1 >= 4 ? std::uint8_t{Absent} : static_cast<std::uint8_t>(stored + 1);
 }
 
+TileColour TileColourOf(std::uint8_t stored) {
+    if (!IsKind(stored))
+        return {255, 255, 255};
+    const SignalKindInfo& info = SignalKindTable[stored];
+    return {info.red, info.green, info.blue};
+}
+
+std::string TileCaption(int window, std::uint8_t stored) {
+    const std::string number = std::to_string(window);
+    return IsKind(stored) ? number : number + " (" + std::to_string(stored) + ")";
+}
+
 Front FrontOf(int windowCount) {
     switch (windowCount) {
     case 32:

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace kev::signalling {
 
@@ -66,6 +67,18 @@ Front FrontOf(int windowCount);
 inline constexpr int NormalFrontWindows = 32;
 inline constexpr int WideFrontWindows = 24;
 inline constexpr int ShortWideFrontWindows = 16; // the wide front without its last row
+// Tiles a row: 8 narrow ones, or 4 wide ones.
+inline constexpr int NormalFrontPerRow = 8;
+inline constexpr int WideFrontPerRow = 4;
+
+// What a window's tile shows for a stored value: its kind's colour, or white
+// with the value written beside the window's number ("7 (9)") for a value no
+// kind has.
+struct TileColour {
+    std::uint8_t red, green, blue;
+};
+TileColour TileColourOf(std::uint8_t stored);
+std::string TileCaption(int window, std::uint8_t stored);
 
 // Every window an indication window.
 void DefaultSignalKinds(ConfigImage& image);

@@ -30,6 +30,11 @@ struct SlaveSettings {
     std::array<std::uint8_t, 4> tail{};
 };
 
+// How the pages write the stop bits.
+inline const char* StopBitsCaption(bool twoStopBits) {
+    return twoStopBits ? "Два" : "Один";
+}
+
 SlaveSettings ReadSlaveSettings(const ConfigImage& image);
 // The bits a parity is stored as in the line format byte.
 std::uint8_t ParityBits(Parity parity);

@@ -29,10 +29,12 @@ void LineFormatControls::BuildLineFormatGroups(QWidget* parent, const LineFormat
     constexpr int Left = 10, Top = 18, Row = 18;
     stopBitsGroup = RoundedGroup(look.stopBitsCaption, parent, look.stopBits, look.boldCaptions);
     stopBitsGroup->setObjectName("stopBitsGroup");
-    twoStopBitsButton = Radio("Два", stopBitsGroup, Left, Top);
+    const QString two = kev::slave::StopBitsCaption(true);
+    const QString one = kev::slave::StopBitsCaption(false);
+    twoStopBitsButton = Radio(two, stopBitsGroup, Left, Top);
     twoStopBitsButton->setObjectName("twoStopBitsButton");
-    oneStopBitButton = look.stopBitsSideBySide ? Radio("Один", stopBitsGroup, Left + 74, Top)
-                                               : Radio("Один", stopBitsGroup, Left, Top + Row);
+    oneStopBitButton = look.stopBitsSideBySide ? Radio(one, stopBitsGroup, Left + 74, Top)
+                                               : Radio(one, stopBitsGroup, Left, Top + Row);
     oneStopBitButton->setObjectName("oneStopBitButton");
     parityGroup = RoundedGroup(" Паритет ", parent, look.parity, look.boldCaptions);
     parityGroup->setObjectName("parityGroup");

@@ -18,9 +18,9 @@ using namespace kev::signalling;
 
 namespace {
 
-QColor KindColour(SignalKind kind) {
-    const SignalKindInfo& info = SignalKindTable[kind];
-    return {info.red, info.green, info.blue};
+QColor KindColour(std::uint8_t stored) {
+    const TileColour c = TileColourOf(stored);
+    return {c.red, c.green, c.blue};
 }
 
 } // namespace
@@ -62,11 +62,11 @@ SignallingPage::SignallingPage(kev::Document& doc, QWidget* parent)
         return t;
     };
     for (int k = 0; k < NormalFrontWindows; ++k) {
-        normalTiles[k] = tile(k, normalFront, 60, 8);
+        normalTiles[k] = tile(k, normalFront, 60, NormalFrontPerRow);
         normalTiles[k]->setObjectName(QString("normalTile%1").arg(k + 1));
     }
     for (int k = 0; k < WideFrontWindows; ++k) {
-        wideTiles[k] = tile(k, wideFront, 120, 4);
+        wideTiles[k] = tile(k, wideFront, 120, WideFrontPerRow);
         wideTiles[k]->setObjectName(QString("wideTile%1").arg(k + 1));
     }
 
@@ -126,12 +126,11 @@ QMenu* SignallingPage::KindMenu(const char* name, bool fillTexts) {
 }
 
 QColor SignallingPage::ColourOf(std::uint8_t stored) {
-    // A value above 5 has no kind and so no colour: white, with the value written on it.
-    return IsKind(stored) ? KindColour(static_cast<SignalKind>(stored)) : QColor(Qt::white);
+    return KindColour(stored);
 }
 
 QString SignallingPage::CaptionOf(int k, std::uint8_t stored) {
-    return IsKind(stored) ? QString::number(k + 1) : QString("%1 (%2)").arg(k + 1).arg(stored);
+    return QString::fromStdString(TileCaption(k + 1, stored));
 }
 
 void SignallingPage::ShowKind(WindowTile* tile, std::uint8_t stored) {

@@ -3,6 +3,9 @@
 #include "base/Families.h"
 #include "config/ConfigReport.h"
 #include "config/DeviceOptions.h"
+#include "config/InputTypes.h"
+#include "config/NamurMarks.h"
+#include "config/Outputs.h"
 #include "config/Product.h"
 #include "config/SignalKinds.h"
 #include "sheet/SheetLayout.h"
@@ -56,28 +59,25 @@ struct FrontShape {
 FrontShape ShapeOf(const Workspace& ws) {
     switch (FrontOf(device::ReadDeviceOptions(ws.image).windowCount)) {
     case Front::Wide24:
-        return {WideFrontWindows, 4};
+        return {WideFrontWindows, WideFrontPerRow};
     case Front::Wide16:
-        return {ShortWideFrontWindows, 4};
+        return {ShortWideFrontWindows, WideFrontPerRow};
     case Front::Normal:
     case Front::Unchanged:
         break;
     }
-    return {NormalFrontWindows, 8};
+    return {NormalFrontWindows, NormalFrontPerRow};
 }
 
-QColor KindColour(std::uint8_t kind) {
-    // A value above 5 has no kind and so no colour: white, with the value on it.
-    if (!IsKind(kind))
-        return Qt::white;
-    const SignalKindInfo& info = SignalKindTable[kind];
-    return {info.red, info.green, info.blue};
+QColor KindColour(std::uint8_t stored) {
+    const TileColour c = TileColourOf(stored);
+    return {c.red, c.green, c.blue};
 }
 
 void DrawFront(QPainter& p, const QRectF& box, const SheetLayout& layout, const Workspace& ws) {
     const FrontShape shape = ShapeOf(ws);
     const SignalKinds kinds = ReadSignalKinds(ws.image);
-    const double tileWidth = layout.Px(shape.perRow == 8 ? 20 : 40);
+    const double tileWidth = layout.Px(shape.perRow == NormalFrontPerRow ? 20 : 40);
     const double tileHeight = layout.Px(9);
     QFont font("DejaVu Sans");
     font.setPointSizeF(8);
@@ -89,8 +89,7 @@ void DrawFront(QPainter& p, const QRectF& box, const SheetLayout& layout, const 
         p.setPen(QPen(Qt::black, layout.Px(0.3)));
         p.setBrush(KindColour(kind));
         p.drawRect(tile.adjusted(layout.Px(0.4), layout.Px(0.4), -layout.Px(0.4), -layout.Px(0.4)));
-        p.drawText(tile, Qt::AlignCenter,
-                   IsKind(kind) ? QString::number(k + 1) : QString("%1 (%2)").arg(k + 1).arg(kind));
+        p.drawText(tile, Qt::AlignCenter, Q(TileCaption(k + 1, kind)));
     }
     // The legend under it: the page's four kinds, then every other colour a
     // tile can have, so that none goes unexplained on paper.
@@ -105,7 +104,7 @@ void DrawFront(QPainter& p, const QRectF& box, const SheetLayout& layout, const 
         {KindColour(Absent), SignalKindTable[Absent].legendText},
         {KindColour(ReverseWarning), SignalKindTable[ReverseWarning].windowMenuText},
         {KindColour(ReverseEmergency), SignalKindTable[ReverseEmergency].windowMenuText},
-        {Qt::white, "код без вида"}};
+        {KindColour(SignalKindTable.size()), "код без вида"}};
     const int rows = (shape.windows + shape.perRow - 1) / shape.perRow;
     const double legendY = box.y() + tileHeight * rows + layout.Px(3);
     for (std::size_t i = 0; i < legend.size(); ++i) {
@@ -143,11 +142,13 @@ void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
 
     layout.Heading("Входы");
     std::vector<QStringList> inputs;
-    for (int n = 1; n <= 64; ++n) {
+    const inputs::InputTypes types = inputs::ReadInputTypes(ws.image);
+    const namur::NamurMarks marks = namur::ReadNamurMarks(ws.image);
+    for (int n = 1; n <= inputs::InputCount; ++n) {
         const std::string name = "Вход " + std::to_string(n);
-        const QString type = r.Value("Входы", name);
-        const QString contact = type.section(", ", 0, 0);
-        const QString namur = n <= 32 ? (type.contains("NAMUR") ? "NAMUR" : "—") : "";
+        const QString contact = inputs::ContactTexts[types.normallyClosed[n - 1] ? 1 : 0];
+        const QString namur =
+            n <= namur::MarkCount ? (marks.namur[n - 1] ? "NAMUR" : "—") : QString();
         inputs.push_back({QString::number(n), contact, namur,
                           r.Piece("Структура", name, "назначение"),
                           r.Piece("Структура", name, "выходы")});
@@ -156,7 +157,7 @@ void Lay(SheetLayout& layout, const Workspace& ws, const SheetSource& source) {
 
     layout.Heading("Выходы");
     std::vector<QStringList> outputs;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= outputs::OutputCount; ++n) {
         const std::string name = "Выход " + std::to_string(n);
         outputs.push_back({QString::number(n), r.Piece("Выходы", name, "тип"),
                            r.Piece("Выходы", name, "квитирование"),
