@@ -2,6 +2,7 @@
 
 #include "base/LineSpeeds.h"
 #include "base/Numbers.h"
+#include "config/SlaveSettings.h"
 #include "ports/PortList.h"
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QToolButton>
 
 namespace {
@@ -64,6 +66,37 @@ void ConnectionPopup::FormCreate() {
         child->installEventFilter(this);
     RefreshPortList();
     speedList->setCurrentIndex(0);
+    Restore();
+}
+
+ConnectionPopup::~ConnectionPopup() {
+    Remember();
+}
+
+void ConnectionPopup::Restore() {
+    const QSettings settings;
+    if (const QString port = settings.value("connection/port").toString(); !port.isEmpty())
+        ChoosePort(port.toStdString());
+    if (const int item = kev::SpeedIndex(settings.value("connection/baud").toInt()); item >= 0)
+        speedList->setCurrentIndex(item);
+    const auto parity =
+        kev::ParityNamed(settings.value("connection/parity").toString().toStdString());
+    ShowLineFormat(settings.value("connection/twoStopBits", TwoStopBitsChosen()).toBool(),
+                   parity ? parity : std::optional(ParityChosen()));
+}
+
+void ConnectionPopup::Remember() const {
+    const kev::LinkSettings chosen = Settings();
+    QSettings settings;
+    settings.setValue("connection/port", QString::fromStdString(chosen.port));
+    settings.setValue("connection/baud", chosen.baudRate);
+    settings.setValue("connection/twoStopBits", chosen.stopBits == kev::TwoStopBits);
+    settings.setValue("connection/parity", QString::fromStdString(kev::ParityName(chosen.parity)));
+}
+
+void ConnectionPopup::ChoosePort(const std::string& name) {
+    if (!SelectPort(name))
+        portList->setEditText(QString::fromStdString(name));
 }
 
 void ConnectionPopup::RefreshPortList() {
@@ -71,8 +104,8 @@ void ConnectionPopup::RefreshPortList() {
     FillPortList(portList);
     if (chosen.empty())
         portList->setCurrentIndex(portList->count() > 0 ? 0 : -1);
-    else if (!SelectPort(chosen))
-        portList->setEditText(QString::fromStdString(chosen));
+    else
+        ChoosePort(chosen);
 }
 
 void ConnectionPopup::FillPortList(QComboBox* box) {
@@ -108,7 +141,15 @@ kev::LinkSettings ConnectionPopup::Settings() const {
 }
 
 kev::ConnectedPanel ConnectionPopup::Connect(bool checkVersion) {
-    return kev::Connect(link_, Settings(), address_->text().toStdString(), checkVersion);
+    const kev::LinkSettings settings = Settings();
+    Remember();
+    Opening(QString("Порт %1, %2 бод, четность: %3, стоп-биты: %4, адрес %5")
+                .arg(QString::fromStdString(settings.port))
+                .arg(settings.baudRate)
+                .arg(QString::fromStdString(kev::ParityCaption(settings.parity)))
+                .arg(kev::slave::StopBitsCaption(settings.stopBits == kev::TwoStopBits))
+                .arg(address_->text()));
+    return kev::Connect(link_, settings, address_->text().toStdString(), checkVersion);
 }
 
 std::string ConnectionPopup::PortName() const {

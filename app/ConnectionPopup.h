@@ -3,14 +3,15 @@
 // toolbar's connection button. A frameless tool window, not a grabbing popup: it
 // closes when it loses activation, so the click that takes the focus elsewhere
 // still reaches what it was aimed at. Every device command opens the link through
-// Connect and closes it through Disconnect. The choices last until the program
-// ends and are never saved.
+// Connect and closes it through Disconnect. The choices are remembered for the
+// next start; a remembered port that is gone is shown as it is, never replaced.
 
 #include "link/PanelConnection.h"
 #include "pages/LineFormatControls.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,7 @@ public:
 
     // address: the field whose text is the slave address of every request.
     ConnectionPopup(kev::TModbus& link, QLineEdit* address, QWidget* parent = nullptr);
+    ~ConnectionPopup() override;
 
     // Replaces the box's items with the ports a user can choose.
     static void FillPortList(QComboBox* box);
@@ -39,6 +41,10 @@ public:
     std::string PortName() const override;
     // Chooses the port of that name; false when the list has none.
     bool SelectPort(const std::string& name);
+    // Chooses the port of that name, typed as it is when the list has none.
+    void ChoosePort(const std::string& name);
+    // Hears what a command opens the line with, for the exchange log's header.
+    std::function<void(const QString&)> Opening = [](const QString&) {};
 
     kev::LinkSettings Settings() const;
     // Chooses a speed and a line format (the link's codes), as a panel found by
@@ -63,6 +69,9 @@ private:
     QComboBox* speedList;
 
     void FormCreate();
+    // The choices of the last run, and keeping them for the next.
+    void Restore();
+    void Remember() const;
     // Lists the ports there are now, keeping the choice (a typed one too).
     void RefreshPortList();
     void FormShow();

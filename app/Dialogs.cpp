@@ -1,10 +1,12 @@
 #include "app/Dialogs.h"
 
+#include "app/SystemFileNames.h"
 #include "base/UserError.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -16,8 +18,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace {
 QMessageBox::Icon ToBoxIcon(Dialogs::Icon icon) {
@@ -177,7 +182,9 @@ public:
             !typed.fileName().contains('.'))
             name->setText(name->text() + '.' + suffix_);
         const QString chosen = selectedFiles().value(0);
-        if (acceptMode() == AcceptOpen && !QFileInfo::exists(chosen)) {
+        // A name that is not UTF-8 is shown with replacement characters; its file is still there.
+        std::error_code error;
+        if (acceptMode() == AcceptOpen && !std::filesystem::exists(SystemPath(chosen), error)) {
             // Qt's own words for it, in the language of its loaded translation.
             QMessageBox::warning(this, windowTitle(),
                                  QFileDialog::tr("%1\nFile not found.\nPlease verify the "
@@ -210,8 +217,23 @@ private:
 
 const QString ConfigFilter = "Файлы конфигурации (*.cfg)";
 
+// Every file dialog opens in the folder the last one chose a file in, at this
+// start or an earlier one; a suggested name with a folder of its own wins.
 QString Run(FileDialog& dialog) {
-    return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QString();
+    const QSettings settings;
+    const QString folder = settings.value("files/folder").toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() &&
+        dialog.directory().absolutePath() == QDir::currentPath()) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        const QString suggested = name ? name->text() : QString();
+        dialog.setDirectory(folder);
+        if (!suggested.isEmpty())
+            dialog.selectFile(suggested);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QSettings().setValue("files/folder", QFileInfo(dialog.Chosen()).absolutePath());
+    return dialog.Chosen();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QVBoxLayout>
 
 ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget* parent)
@@ -17,6 +18,7 @@ ExchangeLogWindow::ExchangeLogWindow(ExchangeLog& log, Dialogs& dialogs, QWidget
     setObjectName("ExchangeLogWindow");
     setWindowTitle("Журнал обмена");
     resize(640, 420);
+    restoreGeometry(QSettings().value("log/geometry").toByteArray());
     logLines = new QPlainTextEdit(this);
     logLines->setObjectName("logLines");
     logLines->setReadOnly(true);
@@ -57,6 +59,11 @@ void ExchangeLogWindow::showEvent(QShowEvent* event) {
     text.chop(1); // appendPlainText adds the line breaks itself
     logLines->setPlainText(text);
     logLines->moveCursor(QTextCursor::End);
+}
+
+void ExchangeLogWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    QSettings().setValue("log/geometry", saveGeometry());
 }
 
 void ExchangeLogWindow::ClearClick() {

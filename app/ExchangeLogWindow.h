@@ -20,7 +20,9 @@ public:
     void CopyClick();
 
 protected:
+    // The window opens where and as large as the user last left it.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPlainTextEdit* logLines;

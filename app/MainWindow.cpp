@@ -1,10 +1,13 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutText.h"
 #include "app/ConnectionPopup.h"
 #include "app/Dialogs.h"
 #include "app/ExchangeLogWindow.h"
+#include "app/GuideWindow.h"
 #include "app/ScanDialog.h"
 #include "app/SidePager.h"
+#include "app/SystemFileNames.h"
 #include "app/TabIcons.h"
 #include "config/ConfigFile.h"
 #include "config/Product.h"
@@ -23,18 +26,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace {
 
@@ -68,7 +77,18 @@ QString WithKeys(const QString& hint, const QKeySequence& keys) {
 }
 
 QString FileTitle(const std::string& path) {
-    return "[" + QString::fromStdString(kev::file::BaseName(path)) + "] - " + kev::AppTitle;
+    return "[" + ShownPath(kev::file::BaseName(path)) + "] - " + kev::AppTitle;
+}
+
+// The one local file a drag carries, as the system's bytes; empty for anything else.
+std::string DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile())
+        return {};
+    // The URL keeps a name's bytes percent-encoded, even those that are not UTF-8.
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(data->urls().front().path(QUrl::FullyEncoded).toLatin1());
+    return path.toStdString();
 }
 
 } // namespace
@@ -113,6 +133,8 @@ MainWindow::MainWindow(kev::Document& doc, Dialogs& dialogs, kev::TModbus& link,
 }
 
 MainWindow::~MainWindow() {
+    RememberSettings();
+    QApplication::instance()->removeEventFilter(this);
     // An edit still open would be entered while the window is half gone.
     for (PageOperations* page : editorPages_)
         page->DiscardEdit();
@@ -234,6 +256,7 @@ void MainWindow::BuildMenu() {
     // Alt and the underlined letter open a menu or pick an item; F10 opens "Файл".
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&Файл");
+    fileMenu = file;
     openAction = file->addAction("&Открыть");
     openAction->setObjectName("openAction");
     openAction->setShortcut(OpenKeys);
@@ -250,6 +273,7 @@ void MainWindow::BuildMenu() {
     exportPdfAction = file->addAction("&Экспорт в PDF...");
     exportPdfAction->setObjectName("exportPdfAction");
     file->addSeparator();
+    recentEnd = file->addSeparator();
     exitAction = file->addAction("&Выход");
     exitAction->setObjectName("exitAction");
 
@@ -289,6 +313,15 @@ void MainWindow::BuildMenu() {
     verifyAfterWriteAction->setObjectName("verifyAfterWriteAction");
     infoAction = bar->addAction("&Инфо");
     infoAction->setObjectName("infoAction");
+    QMenu* help = bar->addMenu("Спр&авка");
+    guideAction = help->addAction("&Руководство");
+    guideAction->setObjectName("guideAction");
+    guideAction->setShortcut(QKeySequence::HelpContents);
+    aboutAction = help->addAction("&О программе");
+    aboutAction->setObjectName("aboutAction");
+    connect(guideAction, &QAction::triggered, this, [this] { ShowGuide(); });
+    connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
+    ShowRecentFiles();
 
     auto* menuKey = new QAction(this);
     menuKey->setShortcut(Qt::Key_F10);
@@ -338,7 +371,30 @@ void MainWindow::FormCreate() {
     logWindow = new ExchangeLogWindow(Log, dialogs_, this);
     link_.SetBeep([] { QApplication::beep(); });
     connectionPopup = new ConnectionPopup(link_, deviceAddressField, this);
+    connectionPopup->Opening = [this](const QString& header) { Log.Header(header); };
     ConnectDeviceCommands();
+    RestoreSettings();
+    // Children take drops of their own (a path typed into a field); a
+    // configuration file is the window's wherever it lands.
+    setAcceptDrops(true);
+    QApplication::instance()->installEventFilter(this);
+}
+
+void MainWindow::RestoreSettings() {
+    const QSettings settings;
+    if (const QString address = settings.value("connection/address").toString(); !address.isEmpty())
+        deviceAddressField->setText(address);
+}
+
+void MainWindow::RememberSettings() const {
+    QSettings settings;
+    settings.setValue("connection/address", deviceAddressField->text());
+    if (centred_) // only a window that was shown has a place worth keeping
+        settings.setValue("window/geometry", saveGeometry());
+}
+
+void MainWindow::ChoosePort(const QString& name) {
+    connectionPopup->ChoosePort(name.toStdString());
 }
 
 void MainWindow::NewConfiguration(QObject* sender) {
@@ -413,19 +469,62 @@ void MainWindow::OpenFile() {
 }
 
 void MainWindow::OpenConfigurationFile(const QString& path) {
+    OpenSystemFile(SystemPath(path));
+}
+
+void MainWindow::OpenSystemFile(const std::string& path) {
     RunCommand([this, path] {
-        const auto opened = doc_.Open(path.toStdString(), [this] {
+        const auto opened = doc_.Open(path, [this] {
             return dialogs_.Ask(kev::AppTitle, "  Импортировать файл версии 1.60?     ",
                                 Dialogs::Icon::Question, Dialogs::Default::Ok);
         });
         pager->SetActivePage(devicePage);
-        origin_ = (opened.imported ? "файл версии 1.60 " : "файл ") + path;
+        origin_ = (opened.imported ? "файл версии 1.60 " : "файл ") + ShownPath(path);
         if (opened.imported)
             SetTitle(QString("[Import] - ") + kev::AppTitle);
         else
             SetTitle(FileTitle(doc_.FileName()));
         SetStatusText(kev::VersionText);
+        recent_.Add(path);
+        ShowRecentFiles();
     });
+}
+
+void MainWindow::OpenRecentFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        recent_.Remove(path);
+        ShowRecentFiles();
+        dialogs_.Tell(kev::AppTitle,
+                      "Файл «" + ShownPath(path) +
+                          "» не найден и убран из списка последних файлов.",
+                      Dialogs::Icon::Warning);
+        return;
+    }
+    if (SaveChangesFirst())
+        OpenSystemFile(path);
+}
+
+void MainWindow::ShowRecentFiles() {
+    for (QAction* action : recentActions_)
+        delete action;
+    recentActions_.clear();
+    const QString home = QDir::homePath() + '/';
+    int number = 0;
+    for (const std::string& path : recent_.Paths()) {
+        ++number;
+        QString shown = ShownPath(path);
+        if (shown.startsWith(home))
+            shown = "~/" + shown.mid(home.size());
+        shown.replace('&', "&&");
+        auto* action = new QAction(QString("&%1 %2").arg(number).arg(shown), fileMenu);
+        action->setObjectName(QString("recentFileAction%1").arg(number));
+        action->setShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + number)));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        fileMenu->insertAction(recentEnd, action);
+        recentActions_.push_back(action);
+    }
+    recentEnd->setVisible(!recentActions_.empty());
 }
 
 void MainWindow::SaveAs(QObject* sender) {
@@ -437,17 +536,21 @@ bool MainWindow::Save(bool askForName) {
         return false;
     bool saved = false;
     RunCommand([this, askForName, &saved] {
+        std::string target = doc_.FileName();
         if (askForName) {
             const QString chosen = dialogs_.SaveFileName(saveDialogName_);
             if (chosen.isEmpty())
                 return;
             saveDialogName_ = chosen;
+            target = SystemPath(chosen);
         } else {
-            saveDialogName_ = QString::fromStdString(doc_.FileName());
+            saveDialogName_ = ShownPath(target);
         }
         SetPages();
-        doc_.Save(saveDialogName_.toStdString());
+        doc_.Save(target);
         SetTitle(FileTitle(doc_.FileName()));
+        recent_.Add(doc_.FileName());
+        ShowRecentFiles();
         saved = true;
     });
     return saved;
@@ -523,6 +626,42 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
+    // Where the last run left it; centred the first time.
+    if (restoreGeometry(QSettings().value("window/geometry").toByteArray()))
+        return;
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::string path = DroppedFile(drop->mimeData());
+    if (!widget || widget->window() != this || path.empty() ||
+        !QString::fromStdString(path).endsWith(".cfg", Qt::CaseInsensitive))
+        return QMainWindow::eventFilter(watched, event);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened once the drop is over: the source of the drag waits until then.
+    if (type == QEvent::Drop)
+        QTimer::singleShot(0, this, [this, path] {
+            if (SaveChangesFirst())
+                OpenSystemFile(path);
+        });
+    return true;
+}
+
+void MainWindow::ShowGuide() {
+    if (!guideWindow)
+        guideWindow = new GuideWindow(this);
+    guideWindow->show();
+    guideWindow->raise();
+    guideWindow->activateWindow();
+}
+
+void MainWindow::ShowAbout() {
+    dialogs_.Tell("О программе", AboutText(), Dialogs::Icon::Information);
 }

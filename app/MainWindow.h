@@ -5,6 +5,7 @@
 
 #include "app/DeviceExchange.h"
 #include "app/ExchangeLog.h"
+#include "app/RecentFiles.h"
 #include "config/Document.h"
 #include "sheet/CommissioningSheet.h"
 
@@ -15,6 +16,8 @@
 class Dialogs;
 class DevicePage;
 class ExchangeLogWindow;
+class GuideWindow;
+class QMenu;
 class ScanDialog;
 class ExternalNetPage;
 class HiddenInputsPage;
@@ -54,6 +57,17 @@ public:
     void OpenFile();
     // Opens path with every check and message of "Открыть".
     void OpenConfigurationFile(const QString& path);
+    // The same for a path as the system's bytes.
+    void OpenSystemFile(const std::string& path);
+    // One of "Файл"'s recent files; a file that is gone leaves the list with a message.
+    void OpenRecentFile(const std::string& path);
+    // The recent files as "Файл" lists them, newest first.
+    const std::vector<std::string>& RecentPaths() const { return recent_.Paths(); }
+    // Chooses the port every device command opens, as --port names it.
+    void ChoosePort(const QString& name);
+    // "Руководство" and "О программе" in "Справка".
+    void ShowGuide();
+    void ShowAbout();
     // With a sender the user picks the file; without one it is CurrentFileName.
     void SaveAs(QObject* sender);
     void SaveFile(QObject* sender);
@@ -104,6 +118,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A configuration file dropped anywhere on the window opens as "Открыть" would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Toolbar
@@ -127,6 +143,9 @@ private:
     QAction* printAction;     // "Печать..."
     QAction* exportPdfAction; // "Экспорт в PDF..."
     QAction* exitAction;      // "Выход"
+    QAction* recentEnd;       // the separator after the recent files
+    QAction* guideAction;     // "Руководство" in "Справка"
+    QAction* aboutAction;     // "О программе" in "Справка"
     QAction* readAction;      // "Считать"
     QAction* writeAction;     // "Записать"
     QAction* applyAction;     // "Применить"
@@ -141,6 +160,9 @@ private:
     QAction* verifyAfterWriteAction;
     ConnectionPopup* connectionPopup; // the connection pop-up
     ExchangeLogWindow* logWindow;
+    GuideWindow* guideWindow = nullptr; // made when first asked for
+    QMenu* fileMenu;
+    std::vector<QAction*> recentActions_;
     // Pages, in tab order
     SidePager* pager;
     SystemPage* systemPage;
@@ -187,6 +209,11 @@ private:
     // saved, asks whether to save them first. False when the command must stop.
     bool SaveChangesFirst();
     void FollowHistory();
+    // Lists the recent files in "Файл", Alt+1 the newest.
+    void ShowRecentFiles();
+    // Where the last run left the window and the address, and keeping them.
+    void RestoreSettings();
+    void RememberSettings() const;
 
     kev::Document& doc_;
     kev::Subscription following_;
@@ -201,4 +228,5 @@ private:
     // Where the configuration in the window came from, for the sheet's header.
     QString origin_ = "новая конфигурация";
     QString title_;
+    RecentFiles recent_;
 };

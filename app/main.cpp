@@ -31,6 +31,8 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const QCommandLineOption version({"V", "version"}, "Версия программы.");
     parser.addOption(version);
+    const QCommandLineOption port({"p", "port"}, "Порт панели, выбранный при запуске.", "ПОРТ");
+    parser.addOption(port);
     parser.addPositionalArgument("FILE.cfg", "Файл конфигурации, который открыть.");
     parser.process(app);
     if (parser.isSet(version)) {
@@ -46,6 +48,8 @@ int main(int argc, char* argv[]) {
     try {
         MainWindow window(document, dialogs, link);
         dialogs.SetParent(&window);
+        if (parser.isSet(port))
+            window.ChoosePort(parser.value(port));
         window.show();
         // A configuration file named on the command line opens as "Открыть" would.
         const QStringList files = parser.positionalArguments();

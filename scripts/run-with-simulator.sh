@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts a simulated panel, then the program, which lists the panel's port first
-# among the ports; the panel stops when the program ends.
+# Starts a simulated panel, then the program with the panel's port chosen, even
+# when other simulators run; the panel stops when the program ends.
 #   run-with-simulator.sh BUILD_DIR [simulator options...]
 set -eu
 build=$1
@@ -21,10 +21,11 @@ while [ ! -s "$out" ]; do
   fi
   sleep 0.05
 done
-echo "Simulated panel on port $(head -n1 "$out") (address 1)"
+port=$(head -n1 "$out")
+echo "Simulated panel on port $port (address 1)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  xvfb-run -a "$build/app/kev-config"
+  xvfb-run -a "$build/app/kev-config" --port "$port"
 else
-  "$build/app/kev-config"
+  "$build/app/kev-config" --port "$port"
 fi

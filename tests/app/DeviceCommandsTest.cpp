@@ -378,9 +378,9 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     EXPECT_TRUE(has("  ->  01 11 C0 2C"));
     EXPECT_TRUE(has("  <-  01 11 03 20 07 32"));
     EXPECT_TRUE(has("  ->  01 46 00 02 01 06")) << "the read of block 6";
-    EXPECT_EQ(
-        window->Log.Lines().front().indexOf(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  ")),
-        0);
+    EXPECT_EQ(window->Log.Lines().front().indexOf(
+                  QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  ")),
+              0);
 
     shown.clear();
     dialogs.answers = {true};
@@ -401,7 +401,7 @@ TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
     window->ReadDataFromDevice(window->findChild<QToolButton*>("readButton"));
     QStringList tail;
     for (const QString& line : window->Log.Lines())
-        tail << line.mid(14); // without the time
+        tail << line.mid(25); // without the date and time
     EXPECT_TRUE(tail.contains("L4  нет ответа")) << tail.join("\n").toStdString();
     EXPECT_TRUE(tail.contains("L4  Сбой приема"));
     EXPECT_TRUE(tail.contains("L4  Block: 3"));

@@ -115,11 +115,12 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
     QStringList menus;
     for (QAction* a : window.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&Файл", "&Конфигурация", "&Связь", "&Инфо"}));
+    EXPECT_EQ(menus, (QStringList{"&Файл", "&Конфигурация", "&Связь", "&Инфо", "Спр&авка"}));
     const auto items = [this](int menu) {
         QStringList texts;
         for (QAction* a : window.menuBar()->actions()[menu]->menu()->actions())
-            texts << (a->isSeparator() ? "-" : a->text());
+            if (a->isVisible())
+                texts << (a->isSeparator() ? "-" : a->text());
         return texts;
     };
     EXPECT_EQ(items(0), (QStringList{"&Открыть", "&Сохранить", "Сохранить &как...", "-",
@@ -129,6 +130,7 @@ TEST_F(MainWindowTest, ToolbarAndMenuCarryTheirTexts) {
     EXPECT_EQ(items(2), (QStringList{"&Параметры связи...", "&Журнал обмена...",
                                      "По&иск панелей...", "-", "&Сравнить с панелью",
                                      "Сравнивать перед записью", "Проверять после записи"}));
+    EXPECT_EQ(items(4), (QStringList{"&Руководство", "&О программе"}));
 }
 
 // Guards against a window the keyboard cannot work: the file commands have their
