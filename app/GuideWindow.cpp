@@ -3,7 +3,14 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// The guide lives in a static library: its resource is linked in only when named,
+// and the name is declared where it is used, outside any namespace.
+static void LoadGuideResource() {
+    Q_INIT_RESOURCE(guide);
+}
+
 GuideWindow::GuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    LoadGuideResource();
     setObjectName("GuideWindow");
     setWindowTitle("Руководство");
     resize(720, 640);

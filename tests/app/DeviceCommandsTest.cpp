@@ -369,7 +369,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
         expected << QString("Чтение: блок %1 из 7").arg(k);
     EXPECT_EQ(shown.mid(0, 7), expected);
     EXPECT_EQ(shown.back(), " ver 1.70 R24");
-    const auto has = [this](const QString& part) {
+    const auto has = [this](const auto& part) {
         for (const QString& line : window->Log.Lines())
             if (line.contains(part))
                 return true;
@@ -378,6 +378,13 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     EXPECT_TRUE(has("  ->  01 11 C0 2C"));
     EXPECT_TRUE(has("  <-  01 11 03 20 07 32"));
     EXPECT_TRUE(has("  ->  01 46 00 02 01 06")) << "the read of block 6";
+    // Each command starts with its line settings; each frame says what it is.
+    EXPECT_TRUE(has("  ==  Порт " + QString::fromStdString(panel->server.PortName()) +
+                    ", 9600 бод, четность: Отсутствует, стоп-биты: Два, адрес 1"));
+    EXPECT_TRUE(has("  ->  01 11 C0 2C  — идентификация"));
+    EXPECT_TRUE(
+        has(QRegularExpression("  ->  01 46 00 02 01 06( [0-9A-F]{2}){2}  — чтение блока 6$")));
+    EXPECT_TRUE(has(QRegularExpression("  <-  01 46 .*  — ответ: чтение блока 6$")));
     EXPECT_EQ(window->Log.Lines().front().indexOf(
                   QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  ")),
               0);
@@ -393,6 +400,8 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     EXPECT_EQ(shown[1], "Запись: блок 1 из 7, ожидание готовности");
     EXPECT_EQ(shown[12], "Запись: блок 7 из 7");
     EXPECT_EQ(shown[13], "Запись: блок 7 из 7, ожидание готовности");
+    EXPECT_TRUE(has(QRegularExpression("  ->  01 46 .*  — запись блока 3$")));
+    EXPECT_TRUE(has(QRegularExpression("  ->  .*  — опрос готовности$")));
     EXPECT_EQ(window->StatusText(), "before") << "the line is given back";
 }
 

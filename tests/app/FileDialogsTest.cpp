@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -108,4 +111,34 @@ TEST_F(FileDialogsTest, ATypedNameIsTakenAsItIsWhenItExists) {
                        });
         EXPECT_EQ(chosen, dir.filePath(c.opened));
     }
+}
+
+// Guards against "File not found" for a name the system allows but Qt shows
+// with replacement characters, and against a dialog that forgets its folder.
+TEST_F(FileDialogsTest, ANameThatIsNotUtf8IsFoundAndTheFolderIsRemembered) {
+    QTemporaryDir dir;
+    kev::Workspace file;
+    kev::NewConfiguration(file);
+    const std::string raw = QFile::encodeName(dir.path()).toStdString() + "/\xff\xfe.cfg";
+    kev::file::SaveConfiguration(file, raw);
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(raw));
+
+    QString chosen;
+    WithFileDialog([&] { chosen = dialogs.OpenFileName(); },
+                   [&](QFileDialog& d) {
+                       d.setDirectory(dir.path());
+                       auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+                       ASSERT_NE(name, nullptr);
+                       name->setText(QFileInfo(shown).fileName());
+                       QTest::keyClick(name, Qt::Key_Return);
+                   });
+    EXPECT_EQ(chosen, shown) << "no box said the file is not there";
+
+    QString folder;
+    WithFileDialog([&] { dialogs.SaveLogFileName(); },
+                   [&](QFileDialog& d) {
+                       folder = d.directory().absolutePath();
+                       d.reject();
+                   });
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
 }

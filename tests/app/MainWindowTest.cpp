@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ExchangeLogWindow.h"
+#include "app/GuideWindow.h"
 #include "app/SidePager.h"
 #include "app/Translations.h"
 #include "config/NewConfiguration.h"
@@ -297,4 +298,29 @@ TEST(Translations, QtsOwnButtonsSpeakRussian) {
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Отмена");
     EXPECT_EQ(box.button(QDialogButtonBox::Open)->text().remove('&'), "Открыть");
+}
+
+// Guards against a guide that is not shipped inside the program, and an
+// "О программе" without what a bug report needs.
+TEST_F(MainWindowTest, HelpShowsTheGuideAndAboutTheProgram) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window; }));
+    QTest::keyClick(&window, Qt::Key_F1);
+    auto* guide = window.findChild<GuideWindow*>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->windowTitle(), "Руководство");
+    for (const char* topic :
+         {"Страницы", "Чтение", "Запись", "Поиск панелей", "Журнал обмена", "kevcfg write --port"})
+        EXPECT_TRUE(guide->Text().contains(topic)) << topic;
+
+    window.findChild<QAction*>("aboutAction")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "О программе");
+    const QString about = dialogs.shown[0].text;
+    EXPECT_TRUE(about.startsWith("KEV Configuration tool\n")) << about.toStdString();
+    for (const QString& part : {QString("Версия 1.70 R24"), QString("Лицензия: MIT"),
+                                QString("Qt ") + qVersion(), QString("Сборка ")})
+        EXPECT_TRUE(about.contains(part)) << part.toStdString();
 }
