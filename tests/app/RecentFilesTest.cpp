@@ -58,14 +58,7 @@ struct RecentFilesTest : ::testing::Test {
     TempDir dir;
 };
 
-// One start of the program: the window over its own workspace.
-struct Window {
-    kev::Workspace ws;
-    kev::Document doc{ws};
-    ScriptedDialogs dialogs;
-    kev::TModbus link;
-    MainWindow window{doc, dialogs, link};
-};
+using Window = ProgramStart;
 
 } // namespace
 

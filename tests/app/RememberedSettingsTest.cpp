@@ -3,9 +3,7 @@
 
 #include "app/ConnectionPopup.h"
 #include "app/ExchangeLogWindow.h"
-#include "app/MainWindow.h"
-#include "link/TModbus.h"
-#include "support/ScriptedDialogs.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +18,7 @@
 
 namespace {
 
-// One start of the program: the window over its own workspace.
-struct Start {
-    kev::Workspace ws;
-    kev::Document doc{ws};
-    ScriptedDialogs dialogs;
-    kev::TModbus link;
-    MainWindow window{doc, dialogs, link};
-
+struct Start : ProgramStart {
     ConnectionPopup& Popup() { return *window.findChild<ConnectionPopup*>(); }
     template <typename T> T* In(const char* name) { return Popup().findChild<T*>(name); }
 };

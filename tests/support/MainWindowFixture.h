@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
-struct MainWindowFixture : ::testing::Test {
+// One start of the program; a test may make two to see what the second remembers.
+struct ProgramStart {
     kev::Workspace ws;
     kev::Document doc{ws};
     ScriptedDialogs dialogs;
     kev::TModbus link;
     MainWindow window{doc, dialogs, link};
 };
+
+struct MainWindowFixture : ::testing::Test, ProgramStart {};
