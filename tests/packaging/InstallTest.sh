@@ -10,9 +10,13 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
-for program in kev-config kevcfg kev-panel-sim; do
+for program in kev-config kevcfg; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program"
 done
+# The simulator serves developers and stays out of the users' PATH.
+sim=$prefix/libexec/kev-config/kev-panel-sim
+[ -x "$sim" ] || fail "libexec/kev-config/kev-panel-sim"
+[ ! -e "$prefix/bin/kev-panel-sim" ] || fail "the simulator in bin/"
 entry=$prefix/share/applications/kev-config.desktop
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 grep -q '^Exec=kev-config %f$' "$entry" || fail "the entry does not take a file"
