@@ -58,14 +58,23 @@ endif
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
-# The programs, the desktop entry, the icon, the MIME type and the manual page.
+# The programs, the desktop entry, the icon, the MIME type and the manual pages;
+# the simulator goes to $(PREFIX)/libexec/kev-config, out of the PATH. The desktop
+# learns of the MIME type at once, unless the files go to a staging DESTDIR.
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then \
+	  update-mime-database "$(PREFIX)/share/mime" && \
+	  update-desktop-database -q "$(PREFIX)/share/applications" && \
+	  echo "Registered the MIME type application/x-kev-config in $(PREFIX)/share/mime"; \
+	else \
+	  echo "On the target, register the MIME type: update-mime-database $(PREFIX)/share/mime"; \
+	fi
 
 # A Debian package (build/kev-config_*.deb); its dependencies come from the
 # libraries the programs link, found by dpkg-shlibdeps.
 package: build
-	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev"
+	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev file"
 	cd $(BUILD_DIR) && cpack
 
 # kevcfg.exe and the core's tests as static Windows programs (mingw-w64).
