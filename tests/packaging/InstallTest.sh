@@ -67,7 +67,7 @@ complete_words kevcfg activate --board 32_R | grep -qx 32_RGB_WIDE || fail "comp
 for command in $(complete_words kevcfg ""); do
     case $command in --*) continue ;; esac
     offered=$(complete_words kevcfg "$command" -)
-    usage=$("$prefix/bin/kevcfg" "$command" --help | grep -o -- '--[a-z][a-z-]*\|\s-[qv]\b' | tr -d ' ' | sort -u)
+    usage=$("$prefix/bin/kevcfg" "$command" --help | { grep -o -- '--[a-z][a-z-]*\|\s-[qv]\b' || true; } | tr -d ' ' | sort -u)
     for option in $usage; do
         echo "$offered" | grep -qx -- "$option" || fail "completion of $command lacks $option"
     done
