@@ -3,8 +3,9 @@
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
             fonts-dejavu-core xvfb xauth desktop-file-utils shared-mime-info
-# Only the tests need these: the commissioning sheet's PDF read back as text and pixels.
-TEST_PACKAGES := poppler-utils
+# Only the tests need these: the commissioning sheet's PDF read back as text and pixels;
+# the Debian package built, judged by lintian and its metainfo validated.
+TEST_PACKAGES := poppler-utils dpkg-dev file lintian appstream
 BUILD_DIR := build
 TEST_DIR := build-test
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -58,14 +59,23 @@ endif
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
-# The programs, the desktop entry, the icon, the MIME type and the manual page.
+# The programs, the desktop entry, the icon, the MIME type and the manual pages;
+# the simulator goes to $(PREFIX)/libexec/kev-config, out of the PATH. The desktop
+# learns of the MIME type at once, unless the files go to a staging DESTDIR.
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then \
+	  update-mime-database "$(PREFIX)/share/mime" && \
+	  update-desktop-database -q "$(PREFIX)/share/applications" && \
+	  echo "Registered the MIME type application/x-kev-config in $(PREFIX)/share/mime"; \
+	else \
+	  echo "On the target, register the MIME type: update-mime-database $(PREFIX)/share/mime"; \
+	fi
 
 # A Debian package (build/kev-config_*.deb); its dependencies come from the
 # libraries the programs link, found by dpkg-shlibdeps.
 package: build
-	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev"
+	@$(MAKE) --no-print-directory install-packages WANTED="dpkg-dev file"
 	cd $(BUILD_DIR) && cpack
 
 # kevcfg.exe and the core's tests as static Windows programs (mingw-w64).

@@ -10,9 +10,13 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
-for program in kev-config kevcfg kev-panel-sim; do
+for program in kev-config kevcfg; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program"
 done
+# The simulator serves developers and stays out of the users' PATH.
+sim=$prefix/libexec/kev-config/kev-panel-sim
+[ -x "$sim" ] || fail "libexec/kev-config/kev-panel-sim"
+[ ! -e "$prefix/bin/kev-panel-sim" ] || fail "the simulator in bin/"
 entry=$prefix/share/applications/kev-config.desktop
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 grep -q '^Exec=kev-config %f$' "$entry" || fail "the entry does not take a file"
@@ -21,8 +25,22 @@ grep -q '^Name\[ru\]=' "$entry" || fail "no Russian name"
 for size in 16 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/kev-config.png" ] || fail "PNG icon $size"
 done
-[ -f "$prefix/share/man/man1/kevcfg.1" ] || fail "manual page"
-man -l "$prefix/share/man/man1/kevcfg.1" > /dev/null 2>&1 || groff -man -Tutf8 "$prefix/share/man/man1/kevcfg.1" > /dev/null 2>&1 || true
+[ -f "$prefix/share/metainfo/example.kev.config.metainfo.xml" ] || fail "AppStream metainfo"
+[ -f "$prefix/share/doc/kev-config/copyright" ] || fail "copyright"
+
+# A manual page for each program, naming every option its --help lists.
+documents() { # page, then the options
+    local page=$prefix/share/man/man1/$1.1.gz text option
+    [ -f "$page" ] || fail "manual page $1"
+    text=$(MANWIDTH=1000 man -l "$page" 2> /dev/null)
+    shift
+    for option in "$@"; do
+        grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<< "$text" || fail "manual page $(basename "$page") lacks $option"
+    done
+}
+options() { grep -oE -- '(^|[ ,])--?[a-zA-Z][a-z-]*' | tr -d ' ,' | sort -u; }
+documents kev-panel-sim $("$sim" --help | options)
+documents kev-config $(QT_QPA_PLATFORM=offscreen "$prefix/bin/kev-config" --help | options)
 
 # The MIME type: told by the header, so a text file named .cfg is not claimed.
 update-mime-database "$prefix/share/mime"
@@ -49,8 +67,10 @@ complete_words kevcfg activate --board 32_R | grep -qx 32_RGB_WIDE || fail "comp
 for command in $(complete_words kevcfg ""); do
     case $command in --*) continue ;; esac
     offered=$(complete_words kevcfg "$command" -)
-    for option in $("$prefix/bin/kevcfg" "$command" --help | grep -o -- '--[a-z][a-z-]*\|\s-[qv]\b' | tr -d ' ' | sort -u); do
+    usage=$("$prefix/bin/kevcfg" "$command" --help | { grep -o -- '--[a-z][a-z-]*\|\s-[qv]\b' || true; } | tr -d ' ' | sort -u)
+    for option in $usage; do
         echo "$offered" | grep -qx -- "$option" || fail "completion of $command lacks $option"
     done
+    documents kevcfg "$command" $usage
 done
 echo "installed and found where the desktop looks"
