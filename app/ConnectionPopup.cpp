@@ -88,10 +88,17 @@ void ConnectionPopup::Restore() {
 void ConnectionPopup::Remember() const {
     const kev::LinkSettings chosen = Settings();
     QSettings settings;
-    settings.setValue("connection/port", QString::fromStdString(chosen.port));
+    // A port named at start (make run's simulator) is this run's, not the user's choice.
+    if (chosen.port != portNamedAtStart_)
+        settings.setValue("connection/port", QString::fromStdString(chosen.port));
     settings.setValue("connection/baud", chosen.baudRate);
     settings.setValue("connection/twoStopBits", chosen.stopBits == kev::TwoStopBits);
     settings.setValue("connection/parity", QString::fromStdString(kev::ParityName(chosen.parity)));
+}
+
+void ConnectionPopup::ChoosePortForThisRun(const std::string& name) {
+    portNamedAtStart_ = name;
+    ChoosePort(name);
 }
 
 void ConnectionPopup::ChoosePort(const std::string& name) {
@@ -143,7 +150,7 @@ kev::LinkSettings ConnectionPopup::Settings() const {
 kev::ConnectedPanel ConnectionPopup::Connect(bool checkVersion) {
     const kev::LinkSettings settings = Settings();
     Remember();
-    Opening(QString("Порт %1, %2 бод, четность: %3, стоп-биты: %4, адрес %5")
+    Opening(QString("Порт %1, %2 бод, паритет: %3, стоп-биты: %4, адрес %5")
                 .arg(QString::fromStdString(settings.port))
                 .arg(settings.baudRate)
                 .arg(QString::fromStdString(kev::ParityCaption(settings.parity)))

@@ -43,6 +43,9 @@ public:
     bool SelectPort(const std::string& name);
     // Chooses the port of that name, typed as it is when the list has none.
     void ChoosePort(const std::string& name);
+    // The same for a port named at start: chosen for this run, and not kept
+    // for the next one unless the user chooses it again.
+    void ChoosePortForThisRun(const std::string& name);
     // Hears what a command opens the line with, for the exchange log's header.
     std::function<void(const QString&)> Opening = [](const QString&) {};
 
@@ -82,6 +85,7 @@ private:
 
     kev::TModbus& link_;
     QLineEdit* address_;
+    std::string portNamedAtStart_;
     QToolButton* anchor_ = nullptr;
     bool wasActive_ = false;          // active since it was shown
     QElapsedTimer lostActivation_;    // since the pop-up last closed by losing activation

@@ -192,6 +192,15 @@ public:
                                      .arg(QFileInfo(chosen).fileName()));
             return;
         }
+        // Qt lists no name that is not UTF-8, so it cannot ask before replacing one.
+        if (acceptMode() == AcceptSave && !QFileInfo::exists(chosen) &&
+            std::filesystem::exists(SystemPath(chosen), error) &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(chosen).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) != QMessageBox::Yes)
+            return;
         QFileDialog::accept();
         if (result() == Accepted)
             chosen_ = chosen;

@@ -63,6 +63,10 @@ void ExchangeLogWindow::showEvent(QShowEvent* event) {
 
 void ExchangeLogWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    RememberPlace();
+}
+
+void ExchangeLogWindow::RememberPlace() const {
     QSettings().setValue("log/geometry", saveGeometry());
 }
 

@@ -18,6 +18,8 @@ public:
     void ClearClick();
     void SaveClick();
     void CopyClick();
+    // Keeps where and how large the window is for the next start.
+    void RememberPlace() const;
 
 protected:
     // The window opens where and as large as the user last left it.

@@ -391,10 +391,12 @@ void MainWindow::RememberSettings() const {
     settings.setValue("connection/address", deviceAddressField->text());
     if (centred_) // only a window that was shown has a place worth keeping
         settings.setValue("window/geometry", saveGeometry());
+    if (logWindow->isVisible()) // "Выход" leaves it open
+        logWindow->RememberPlace();
 }
 
 void MainWindow::ChoosePort(const QString& name) {
-    connectionPopup->ChoosePort(name.toStdString());
+    connectionPopup->ChoosePortForThisRun(name.toStdString());
 }
 
 void MainWindow::NewConfiguration(QObject* sender) {

@@ -63,7 +63,8 @@ public:
     void OpenRecentFile(const std::string& path);
     // The recent files as "Файл" lists them, newest first.
     const std::vector<std::string>& RecentPaths() const { return recent_.Paths(); }
-    // Chooses the port every device command opens, as --port names it.
+    // Chooses the port every device command opens, as --port names it; the
+    // port remembered for the next start stays.
     void ChoosePort(const QString& name);
     // "Руководство" and "О программе" in "Справка".
     void ShowGuide();

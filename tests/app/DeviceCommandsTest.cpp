@@ -380,7 +380,7 @@ TEST_F(DeviceCommandsTest, ProgressAndTheExchangeLog) {
     EXPECT_TRUE(has("  ->  01 46 00 02 01 06")) << "the read of block 6";
     // Each command starts with its line settings; each frame says what it is.
     EXPECT_TRUE(has("  ==  Порт " + QString::fromStdString(panel->server.PortName()) +
-                    ", 9600 бод, четность: Отсутствует, стоп-биты: Два, адрес 1"));
+                    ", 9600 бод, паритет: Отсутствует, стоп-биты: Два, адрес 1"));
     EXPECT_TRUE(has("  ->  01 11 C0 2C  — идентификация"));
     EXPECT_TRUE(
         has(QRegularExpression("  ->  01 46 00 02 01 06( [0-9A-F]{2}){2}  — чтение блока 6$")));

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +135,26 @@ TEST_F(FileDialogsTest, ANameThatIsNotUtf8IsFoundAndTheFolderIsRemembered) {
                        QTest::keyClick(name, Qt::Key_Return);
                    });
     EXPECT_EQ(chosen, shown) << "no box said the file is not there";
+
+    // Qt lists no such name, so it would replace the file without a word.
+    QString asked;
+    WithFileDialog([&] { chosen = dialogs.SaveFileName(shown); },
+                   [&](QFileDialog& d) {
+                       QTimer::singleShot(0, &d, [&] {
+                           auto* box =
+                               qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(box, nullptr);
+                           asked = box->text();
+                           box->button(QMessageBox::No)->click();
+                       });
+                       auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+                       ASSERT_NE(name, nullptr);
+                       QTest::keyClick(name, Qt::Key_Return);
+                       EXPECT_TRUE(d.isVisible()) << "a No leaves the dialog open";
+                       d.reject();
+                   });
+    EXPECT_TRUE(asked.contains(QFileInfo(shown).fileName())) << asked.toStdString();
+    EXPECT_TRUE(chosen.isEmpty());
 
     QString folder;
     WithFileDialog([&] { dialogs.SaveLogFileName(); },

@@ -44,8 +44,7 @@ TEST(RememberedSettings, ComeBackAtTheNextStart) {
         first.window.findChild<QAction*>("logAction")->trigger();
         auto* log = first.window.findChild<ExchangeLogWindow*>();
         log->resize(520, 310);
-        logSize = log->size();
-        log->close();
+        logSize = log->size(); // left open, as "Выход" leaves it
     }
     Start next;
     const kev::LinkSettings chosen = next.Popup().Settings();
@@ -61,11 +60,15 @@ TEST(RememberedSettings, ComeBackAtTheNextStart) {
     EXPECT_EQ(next.window.findChild<ExchangeLogWindow*>()->size(), logSize);
 }
 
-// Guards against --port losing to the remembered port: make run names its own
-// simulator's port.
-TEST(RememberedSettings, APortNamedAtStartWins) {
+// Guards against --port losing to the remembered port (make run names its own
+// simulator's port), and against it taking the place of the user's own port.
+TEST(RememberedSettings, APortNamedAtStartIsForThatRunOnly) {
     QSettings().setValue("connection/port", "/dev/ttyUSB7");
-    Start start;
-    start.window.ChoosePort("/dev/pts/99");
-    EXPECT_EQ(start.Popup().Settings().port, "/dev/pts/99");
+    {
+        Start start;
+        start.window.ChoosePort("/dev/pts/99");
+        EXPECT_EQ(start.Popup().Settings().port, "/dev/pts/99");
+    }
+    Start next;
+    EXPECT_EQ(next.Popup().Settings().port, "/dev/ttyUSB7");
 }
