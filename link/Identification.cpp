@@ -53,7 +53,15 @@ std::string OpenFailureCause(const std::string& port, int error) {
     }
 }
 
+UserError OpenFailure(const TModbus& link, const std::string& port) {
+    const std::string cause = link.OpenCause();
+    return UserError(OpenFailureMessage(port, link.OpenError()),
+                     cause.empty() ? OpenFailureCause(port, link.OpenError()) : cause);
+}
+
 std::string DevicePath(const std::string& port) {
+    if (IsNetworkPort(port))
+        return port;
 #ifdef _WIN32
     return port; // COM5; the serial port adds the device prefix
 #else
@@ -68,8 +76,7 @@ ConnectedPanel Connect(TModbus& link, const LinkSettings& settings, const std::s
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   FrameBufferSize) == -1)
-        throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
-                        OpenFailureCause(settings.port, link.OpenError()));
+        throw OpenFailure(link, settings.port);
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     const auto id = link.ReportSlaveId(address);
