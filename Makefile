@@ -3,8 +3,9 @@
 
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
             fonts-dejavu-core xvfb xauth desktop-file-utils shared-mime-info
-# Only the tests need these: the commissioning sheet's PDF read back as text and pixels.
-TEST_PACKAGES := poppler-utils
+# Only the tests need these: the commissioning sheet's PDF read back as text and pixels,
+# and a serial device server in front of the simulated panel.
+TEST_PACKAGES := poppler-utils ser2net
 BUILD_DIR := build
 TEST_DIR := build-test
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace kev {
 
@@ -13,6 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* TcpScheme = "tcp://";
 constexpr const char* ComPortScheme = "rfc2217://";
+constexpr std::chrono::milliseconds RetryPause{20};
 // A send that finds no room for this long finds a connection that is stuck.
 constexpr std::chrono::milliseconds SendWait{1000};
 
@@ -70,17 +72,32 @@ bool NetPort::Open(const std::string& name, int baudRate, int stopBits, Parity p
     gone_ = false;
     openError_ = 0;
     openCause_.clear();
-    telnet_ = telnet::Client();
     const std::optional<NetAddress> address = ParseNetAddress(name);
     if (!address || baudRate <= 0)
         return Fail(EINVAL,
                     "неверный сетевой адрес: нужно tcp://УЗЕЛ:ПОРТ или rfc2217://УЗЕЛ:ПОРТ");
     comPortControl_ = address->comPortControl;
-    switch (socket_.Connect(address->host, address->port, ConnectWait)) {
+    const Clock::time_point deadline = Clock::now() + ConnectWait;
+    for (;;) {
+        if (!Connect(*address, deadline))
+            return false;
+        if (!comPortControl_ || SetLine(baudRate, stopBits, parity))
+            return true;
+        // A server still letting go of the last connection turns the next one
+        // away as it comes: tried again while the connect's time lasts.
+        if (!turnedAway_ || Clock::now() + RetryPause >= deadline)
+            return false;
+        std::this_thread::sleep_for(RetryPause);
+        gone_ = false;
+    }
+}
+
+bool NetPort::Connect(const NetAddress& address, Clock::time_point deadline) {
+    switch (socket_.Connect(address.host, address.port, Left(deadline))) {
     case Socket::Outcome::Connected:
         break;
     case Socket::Outcome::NotResolved:
-        return Fail(ENOENT, "имя узла " + address->host + " не найдено");
+        return Fail(ENOENT, "имя узла " + address.host + " не найдено");
     case Socket::Outcome::Refused:
         return Fail(ECONNREFUSED, "соединение отклонено");
     case Socket::Outcome::NoAnswer:
@@ -89,7 +106,11 @@ bool NetPort::Open(const std::string& name, int baudRate, int stopBits, Parity p
         return Fail(socket_.Error(), ErrorText(socket_.Error()));
     }
     roundTrip_ = socket_.ConnectTime();
-    return !comPortControl_ || SetLine(baudRate, stopBits, parity);
+    openError_ = 0;
+    openCause_.clear();
+    telnet_ = telnet::Client();
+    pending_.clear();
+    return true;
 }
 
 bool NetPort::SetLine(int baudRate, int stopBits, Parity parity) {
@@ -122,12 +143,15 @@ bool NetPort::SetLine(int baudRate, int stopBits, Parity parity) {
         return std::all_of(std::begin(settings), std::end(settings),
                            [&](const auto& s) { return telnet_.Answer(s.command) != nullptr; });
     };
+    turnedAway_ = false;
     while (!answered()) {
         if (telnet_.Refused())
             return Fail(EPROTONOSUPPORT, "сервер не даёт управлять портом (RFC 2217)");
-        if (!Arrive(Left(deadline)))
+        if (!Arrive(Left(deadline))) {
+            turnedAway_ = gone_ && !telnet_.Answer(telnet::SetBaudRate);
             return gone_ ? Fail(ECONNRESET, "соединение разорвано")
                          : Fail(ETIMEDOUT, "сервер не ответил на настройку порта");
+        }
     }
     for (const auto& s : settings)
         if (*telnet_.Answer(s.command) != s.value)

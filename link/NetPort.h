@@ -57,7 +57,10 @@ public:
               std::chrono::milliseconds wait) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool Fail(int error, std::string cause);
+    bool Connect(const NetAddress& address, Clock::time_point deadline);
     // Sets the server's line and waits for it to confirm each setting.
     bool SetLine(int baudRate, int stopBits, Parity parity);
     // Waits up to wait for more bytes and takes them apart; false when none
@@ -71,6 +74,7 @@ private:
     std::vector<std::uint8_t> pending_; // line bytes arrived and not yet read
     std::chrono::microseconds roundTrip_{0};
     bool gone_ = false;
+    bool turnedAway_ = false; // the server closed the connection before any answer
     int openError_ = 0;
     std::string openCause_;
 };

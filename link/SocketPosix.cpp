@@ -17,6 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a server may take to close its side after this one closed.
+constexpr std::chrono::milliseconds CloseWait{200};
+
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -50,6 +53,12 @@ int Socket::Handle() const {
 void Socket::Close() {
     if (socket_ < 0)
         return;
+    // Closed in order: the server has let go of the connection (and of its
+    // line) before the next one comes, which it would turn away meanwhile.
+    ::shutdown(socket_, SHUT_WR);
+    std::uint8_t rest[256];
+    while (Receive(rest, sizeof rest, CloseWait) > 0) {
+    }
     ::close(socket_);
     socket_ = -1;
 }
