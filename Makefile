@@ -76,9 +76,10 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_GUI=OFF -DKEV_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 
-# The Windows programs under wine against the simulated panel on a COM port.
+# The Windows programs under wine against the simulated panel on a COM port,
+# and behind ser2net.
 test-windows: build windows
-	@$(MAKE) --no-print-directory install-packages WANTED="wine wine64"
+	@$(MAKE) --no-print-directory install-packages WANTED="wine wine64 ser2net"
 	./scripts/test-windows.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
 # Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; new inputs go to
