@@ -1,12 +1,15 @@
 #pragma once
 // A TCP connection with a deadline on everything it does: the connect, each
-// send and each receive. On POSIX the sockets API (SocketPosix.cpp), on
-// Windows Winsock (SocketWin32.cpp), chosen at build time.
+// send and each receive. The choice among a host's addresses is common
+// (Socket.cpp); the rest is the sockets API on POSIX (SocketPosix.cpp) and
+// Winsock on Windows (SocketWin32.cpp), chosen at build time.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+struct addrinfo;
 
 namespace kev {
 
@@ -46,6 +49,16 @@ public:
     long Receive(std::uint8_t* data, std::size_t count, std::chrono::milliseconds wait);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // How long a server may take to close its side after this one closed.
+    static constexpr std::chrono::milliseconds CloseWait{200};
+
+    // What the platform needs before the first name is looked up.
+    static bool PlatformReady();
+    // Connects to one of the host's addresses by deadline: 0 with the socket
+    // kept and the connect timed, or the errno value of the failure.
+    int ConnectTo(const addrinfo& address, Clock::time_point deadline);
+
 #ifdef _WIN32
     std::uintptr_t socket_ = ~std::uintptr_t{0}; // INVALID_SOCKET
 #else

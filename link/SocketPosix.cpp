@@ -17,27 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a server may take to close its side after this one closed.
-constexpr std::chrono::milliseconds CloseWait{200};
-
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) + 1 : 0;
-}
-
-Socket::Outcome OutcomeOf(int error) {
-    switch (error) {
-    case ECONNREFUSED:
-        return Socket::Outcome::Refused;
-    case ETIMEDOUT:
-    case EHOSTUNREACH:
-    case ENETUNREACH:
-    case EHOSTDOWN:
-        return Socket::Outcome::NoAnswer;
-    default:
-        return Socket::Outcome::Failed;
-    }
 }
 
 } // namespace
@@ -63,63 +46,41 @@ void Socket::Close() {
     socket_ = -1;
 }
 
-Socket::Outcome Socket::Connect(const std::string& host, const std::string& port,
-                                std::chrono::milliseconds wait) {
-    Close();
-    const Clock::time_point deadline = Clock::now() + wait;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-        error_ = ENOENT;
-        return Outcome::NotResolved;
+bool Socket::PlatformReady() {
+    return true;
+}
+
+int Socket::ConnectTo(const addrinfo& a, Clock::time_point deadline) {
+    const int s =
+        ::socket(a.ai_family, a.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.ai_protocol);
+    if (s < 0)
+        return errno;
+    const Clock::time_point start = Clock::now();
+    int error = 0;
+    if (::connect(s, a.ai_addr, a.ai_addrlen) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            pollfd p{s, POLLOUT, 0};
+            int ready = 0;
+            do
+                ready = ::poll(&p, 1, MillisecondsLeft(deadline));
+            while (ready < 0 && errno == EINTR && InterruptionSignal() == 0);
+            socklen_t length = sizeof error;
+            if (ready > 0)
+                ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length);
+            else
+                error = ready == 0 ? ETIMEDOUT : errno;
+        }
     }
-    Outcome outcome = Outcome::NoAnswer;
-    error_ = ETIMEDOUT;
-    for (const addrinfo* a = found; a && Clock::now() < deadline; a = a->ai_next) {
-        const int s =
-            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (s < 0) {
-            error_ = errno;
-            outcome = Outcome::Failed;
-            continue;
-        }
-        const Clock::time_point start = Clock::now();
-        int error = 0;
-        if (::connect(s, a->ai_addr, a->ai_addrlen) != 0) {
-            error = errno;
-            if (error == EINPROGRESS) {
-                pollfd p{s, POLLOUT, 0};
-                int ready = 0;
-                do
-                    ready = ::poll(&p, 1, MillisecondsLeft(deadline));
-                while (ready < 0 && errno == EINTR && InterruptionSignal() == 0);
-                socklen_t length = sizeof error;
-                if (ready > 0)
-                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length);
-                else
-                    error = ready == 0 ? ETIMEDOUT : errno;
-            }
-        }
-        if (error == 0) {
-            const int on = 1;
-            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            socket_ = s;
-            error_ = 0;
-            connectTime_ =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-            outcome = Outcome::Connected;
-            break;
-        }
+    if (error != 0) {
         ::close(s);
-        error_ = error;
-        // A refusal from one address stands unless another connects.
-        if (outcome != Outcome::Refused)
-            outcome = OutcomeOf(error);
+        return error;
     }
-    ::freeaddrinfo(found);
-    return outcome;
+    const int on = 1;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    socket_ = s;
+    connectTime_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    return 0;
 }
 
 bool Socket::Send(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds wait) {

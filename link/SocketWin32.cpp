@@ -14,22 +14,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a server may take to close its side after this one closed.
-constexpr std::chrono::milliseconds CloseWait{200};
 // A wait is cut into slices this long, so that Ctrl-C stops it soon.
 constexpr long SliceMs = 100;
 
 SOCKET S(std::uintptr_t socket) {
     return static_cast<SOCKET>(socket);
-}
-
-// Winsock is started once, for the whole program.
-bool WinsockReady() {
-    static const bool ready = [] {
-        WSADATA data;
-        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    return ready;
 }
 
 // Winsock's error as the errno value the rest of the link knows.
@@ -50,19 +39,6 @@ int ErrnoOf(int error) {
         return ECONNRESET;
     default:
         return EIO;
-    }
-}
-
-Socket::Outcome OutcomeOf(int error) {
-    switch (error) {
-    case ECONNREFUSED:
-        return Socket::Outcome::Refused;
-    case ETIMEDOUT:
-    case EHOSTUNREACH:
-    case ENETUNREACH:
-        return Socket::Outcome::NoAnswer;
-    default:
-        return Socket::Outcome::Failed;
     }
 }
 
@@ -110,64 +86,42 @@ void Socket::Close() {
     socket_ = static_cast<std::uintptr_t>(INVALID_SOCKET);
 }
 
-Socket::Outcome Socket::Connect(const std::string& host, const std::string& port,
-                                std::chrono::milliseconds wait) {
-    Close();
-    if (!WinsockReady()) {
-        error_ = EIO;
-        return Outcome::Failed;
-    }
-    const Clock::time_point deadline = Clock::now() + wait;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
-        error_ = ENOENT;
-        return Outcome::NotResolved;
-    }
-    Outcome outcome = Outcome::NoAnswer;
-    error_ = ETIMEDOUT;
-    for (const addrinfo* a = found; a && Clock::now() < deadline; a = a->ai_next) {
-        const SOCKET s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s == INVALID_SOCKET) {
-            error_ = ErrnoOf(::WSAGetLastError());
-            outcome = Outcome::Failed;
-            continue;
-        }
-        u_long nonBlocking = 1;
-        ::ioctlsocket(s, FIONBIO, &nonBlocking);
-        const Clock::time_point start = Clock::now();
-        int error = 0;
-        if (::connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
-            error = ::WSAGetLastError();
-            if (error == WSAEWOULDBLOCK) {
-                error = WSAETIMEDOUT;
-                if (Ready(s, true, deadline)) {
-                    int length = sizeof error;
-                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length);
-                }
+// Winsock is started once, for the whole program.
+bool Socket::PlatformReady() {
+    static const bool ready = [] {
+        WSADATA data;
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return ready;
+}
+
+int Socket::ConnectTo(const addrinfo& a, Clock::time_point deadline) {
+    const SOCKET s = ::socket(a.ai_family, a.ai_socktype, a.ai_protocol);
+    if (s == INVALID_SOCKET)
+        return ErrnoOf(::WSAGetLastError());
+    u_long nonBlocking = 1;
+    ::ioctlsocket(s, FIONBIO, &nonBlocking);
+    const Clock::time_point start = Clock::now();
+    int error = 0;
+    if (::connect(s, a.ai_addr, static_cast<int>(a.ai_addrlen)) != 0) {
+        error = ::WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) {
+            error = WSAETIMEDOUT;
+            if (Ready(s, true, deadline)) {
+                int length = sizeof error;
+                ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length);
             }
         }
-        if (error == 0) {
-            const BOOL on = TRUE;
-            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on),
-                         sizeof on);
-            socket_ = static_cast<std::uintptr_t>(s);
-            error_ = 0;
-            connectTime_ =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-            outcome = Outcome::Connected;
-            break;
-        }
-        ::closesocket(s);
-        error_ = ErrnoOf(error);
-        // A refusal from one address stands unless another connects.
-        if (outcome != Outcome::Refused)
-            outcome = OutcomeOf(error_);
     }
-    ::freeaddrinfo(found);
-    return outcome;
+    if (error != 0) {
+        ::closesocket(s);
+        return ErrnoOf(error);
+    }
+    const BOOL on = TRUE;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+    socket_ = static_cast<std::uintptr_t>(s);
+    connectTime_ = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    return 0;
 }
 
 bool Socket::Send(const std::uint8_t* data, std::size_t count, std::chrono::milliseconds wait) {

@@ -149,17 +149,10 @@ TEST(KevcfgNetworkLine, AConnectThatFailsSaysWhy) {
     Ser2net telnetOnly(panel.server.Path(), Ser2net::TelnetOnly);
     // A listener whose one place in its queue is taken drops every further
     // connection attempt unanswered, as a host that is off does.
-    const int full = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ASSERT_EQ(::bind(full, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::getsockname(full, reinterpret_cast<sockaddr*>(&a), &length);
-    ::listen(full, 0);
+    LoopbackSocket full(0);
     const int queued = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(queued, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    const std::string silent = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    ASSERT_EQ(::connect(queued, full.Address(), sizeof full.address), 0);
+    const std::string silent = "127.0.0.1:" + std::to_string(full.port);
     const std::string closed = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
     const std::string telnet = "127.0.0.1:" + std::to_string(telnetOnly.Port());
 
@@ -181,5 +174,4 @@ TEST(KevcfgNetworkLine, AConnectThatFailsSaysWhy) {
         EXPECT_EQ(r.err, "Невозможно открыть порт " + c.port + ".\nПричина: " + c.cause + "\n");
     }
     ::close(queued);
-    ::close(full);
 }

@@ -8,6 +8,7 @@
 #include "link/ComPortTelnet.h"
 #include "link/Identification.h"
 #include "link/TModbus.h"
+#include "support/Ser2net.h"
 
 #include <gtest/gtest.h>
 
@@ -145,17 +146,8 @@ namespace {
 class StubbornServer {
 public:
     explicit StubbornServer(bool silent) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-        ::listen(listener_, 4);
-        port_ = ntohs(a.sin_port);
         thread_ = std::thread([this, silent] {
-            const int c = ::accept(listener_, nullptr, nullptr);
+            const int c = ::accept(listener_.fd, nullptr, nullptr);
             if (c < 0)
                 return;
             if (!silent) {
@@ -176,15 +168,13 @@ public:
         });
     }
     ~StubbornServer() {
-        ::shutdown(listener_, SHUT_RDWR);
+        ::shutdown(listener_.fd, SHUT_RDWR);
         thread_.join();
-        ::close(listener_);
     }
-    std::string Url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    std::string Url() const { return "rfc2217://127.0.0.1:" + std::to_string(listener_.port); }
 
 private:
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackSocket listener_{4};
     std::thread thread_;
 };
 

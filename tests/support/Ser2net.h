@@ -20,17 +20,33 @@
 
 inline constexpr const char* Ser2netProgram = "/usr/sbin/ser2net";
 
+// A socket of the loopback on a port of the system's choice, listening with
+// the given backlog (or, with none, only holding the port); closed with it.
+struct LoopbackSocket {
+    explicit LoopbackSocket(std::optional<int> backlog) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd, Address(), sizeof address);
+        ::getsockname(fd, Address(), &length);
+        port = ntohs(address.sin_port);
+        if (backlog)
+            ::listen(fd, *backlog);
+    }
+    ~LoopbackSocket() { ::close(fd); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+    sockaddr* Address() { return reinterpret_cast<sockaddr*>(&address); }
+
+    int fd = -1;
+    int port = 0;
+    sockaddr_in address{};
+};
+
 // A port of the loopback that nothing listens on now.
 inline int FreeLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(s);
-    return ntohs(a.sin_port);
+    return LoopbackSocket(std::nullopt).port;
 }
 
 // Whether a socket listens on the loopback's port, seen from the kernel's
