@@ -1,6 +1,7 @@
 #include "link/Identification.h"
 
 #include "base/ErrorText.h"
+#include "base/Interruption.h"
 #include "base/Numbers.h"
 #include "base/UserError.h"
 
@@ -54,6 +55,8 @@ std::string OpenFailureCause(const std::string& port, int error) {
 }
 
 UserError OpenFailure(const TModbus& link, const std::string& port) {
+    // A connect cut short by Ctrl-C is the run's stop, not the port's failure.
+    ThrowIfInterrupted();
     const std::string cause = link.OpenCause();
     return UserError(OpenFailureMessage(port, link.OpenError()),
                      cause.empty() ? OpenFailureCause(port, link.OpenError()) : cause);

@@ -46,7 +46,8 @@ std::string OpenFailureMessage(const std::string& port, int error);
 std::string OpenFailureCause(const std::string& port, int error);
 
 // The failure to open the link on port, as the user reads it: the message
-// above, and its cause where the line has its own words for it.
+// above, and its cause where the line has its own words for it. Raises
+// Interrupted instead when the run was asked to stop meanwhile.
 UserError OpenFailure(const TModbus& link, const std::string& port);
 
 // The device path of a port name; a full path or a network port's name is
