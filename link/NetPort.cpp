@@ -158,17 +158,23 @@ bool NetPort::SetLine(int baudRate, int stopBits, Parity parity) {
             return Fail(EINVAL, s.refusal);
     // The line is purged as a port of this machine is after opening; the
     // answer, once the server has settled, gives the round trip.
-    telnet_.ForgetAnswers();
     const Clock::time_point purged = Clock::now();
-    if (!SendRaw(telnet::ComPort(telnet::PurgeData, telnet::PurgeBoth)))
-        return Fail(ECONNRESET, "соединение разорвано");
-    while (!telnet_.Answer(telnet::PurgeData))
-        if (!Arrive(Left(deadline)))
-            return gone_ ? Fail(ECONNRESET, "соединение разорвано")
-                         : Fail(ETIMEDOUT, "сервер не ответил на настройку порта");
+    if (!PurgeServer(deadline))
+        return gone_ ? Fail(ECONNRESET, "соединение разорвано")
+                     : Fail(ETIMEDOUT, "сервер не ответил на настройку порта");
     roundTrip_ = std::max(
         roundTrip_, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - purged));
     pending_.clear(); // nothing from before the line was set is the panel's reply
+    return true;
+}
+
+bool NetPort::PurgeServer(Clock::time_point deadline) {
+    telnet_.ForgetAnswers();
+    if (!SendRaw(telnet::ComPort(telnet::PurgeData, telnet::PurgeBoth)))
+        return false;
+    while (!telnet_.Answer(telnet::PurgeData))
+        if (!Arrive(Left(deadline)))
+            return false;
     return true;
 }
 
@@ -212,8 +218,11 @@ bool NetPort::Arrive(std::chrono::milliseconds wait) {
 void NetPort::Purge() {
     if (!socket_.IsOpen())
         return;
+    // The server's answer is awaited: the request then acknowledges it as it
+    // goes, and the server never holds the reply back until a delayed
+    // acknowledgement comes (40 ms here, 200 ms on Windows).
     if (comPortControl_)
-        SendRaw(telnet::ComPort(telnet::PurgeData, telnet::PurgeBoth));
+        PurgeServer(Clock::now() + SendWait);
     // What has arrived already; a line that never falls silent still ends it.
     for (int chunks = 0; chunks < 64 && Arrive(std::chrono::milliseconds(0)); ++chunks) {
     }

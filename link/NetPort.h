@@ -63,6 +63,8 @@ private:
     bool Connect(const NetAddress& address, Clock::time_point deadline);
     // Sets the server's line and waits for it to confirm each setting.
     bool SetLine(int baudRate, int stopBits, Parity parity);
+    // Has the server purge its line; false when it did not answer by deadline.
+    bool PurgeServer(Clock::time_point deadline);
     // Waits up to wait for more bytes and takes them apart; false when none
     // came, or the connection is gone.
     bool Arrive(std::chrono::milliseconds wait);
