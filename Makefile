@@ -4,8 +4,9 @@
 PACKAGES := g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev \
             fonts-dejavu-core xvfb xauth desktop-file-utils shared-mime-info
 # Only the tests need these: the commissioning sheet's PDF read back as text and pixels;
-# the Debian package built, judged by lintian and its metainfo validated.
-TEST_PACKAGES := poppler-utils dpkg-dev file lintian appstream
+# the Debian package built, judged by lintian and its metainfo validated; a serial
+# device server in front of the simulated panel.
+TEST_PACKAGES := poppler-utils dpkg-dev file lintian appstream ser2net
 BUILD_DIR := build
 TEST_DIR := build-test
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -85,9 +86,10 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_GUI=OFF -DKEV_BUILD_TESTS=ON
 	cmake --build $(WINDOWS_DIR)
 
-# The Windows programs under wine against the simulated panel on a COM port.
+# The Windows programs under wine against the simulated panel on a COM port,
+# and behind ser2net.
 test-windows: build windows
-	@$(MAKE) --no-print-directory install-packages WANTED="wine wine64"
+	@$(MAKE) --no-print-directory install-packages WANTED="wine wine64 ser2net"
 	./scripts/test-windows.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
 # Each fuzz target for FUZZ_SECONDS (60) with libFuzzer; new inputs go to

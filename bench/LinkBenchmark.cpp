@@ -1,11 +1,13 @@
 // Times the panel's requests, and whole reads and writes, against the simulated
 // panel on a pseudo-terminal. An exchange must cost its pauses and the bytes'
 // transfer (instant on a pseudo-terminal), never a time-out: the ratio to the
-// pauses should be close to 1.
+// pauses should be close to 1. Where ser2net is installed, a read through it
+// (raw TCP and RFC 2217) stands beside the same read on the port itself.
 //   kev-link-bench [exchanges] [transfers]
 
 #include "config/DeviceTransfer.h"
 #include "link/BusScan.h"
+#include "link/Identification.h"
 #include "link/PanelConnection.h"
 #include "link/TModbus.h"
 #include "sim/PtyServer.h"
@@ -13,11 +15,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <netinet/in.h>
 #include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -116,6 +127,85 @@ void ScanFigures() {
     }
 }
 
+// ser2net in front of the terminal at path, on a free port of the loopback, in
+// the given accepter mode; stopped when it goes out of scope.
+class Ser2net {
+public:
+    Ser2net(const std::string& path, const char* accepter) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+        ::close(s);
+        port_ = ntohs(a.sin_port);
+        config_ = "/tmp/kev-link-bench-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(port_) + ".yaml";
+        std::ofstream(config_) << "%YAML 1.1\n---\nconnection: &panel\n    accepter: " << accepter
+                               << ",127.0.0.1," << port_ << "\n    connector: serialdev," << path
+                               << ",9600n82,local\n";
+        std::vector<std::string> args{"ser2net", "-n", "-u", "-c", config_};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, "/usr/sbin/ser2net", nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // until it listens
+    }
+    ~Ser2net() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::remove(config_.c_str());
+    }
+    int Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string config_;
+};
+
+// A whole read at 9600 on a line with wire time: on the port itself, and
+// through ser2net raw and with RFC 2217; the network costs its round trips.
+void NetworkFigures(int transfers) {
+    if (::access("/usr/sbin/ser2net", X_OK) != 0) {
+        std::printf("\n(no ser2net: no figures through a device server)\n");
+        return;
+    }
+    kev::sim::PtyServer line(kev::sim::Panel(), {}, true);
+    if (!line.Start())
+        return;
+    const kev::ConfigImage image = kev::sim::FactoryImage();
+    std::printf("\nread (7 blocks) at 9600 on a line with wire time, %d each\n", transfers);
+    const auto figures = [&](const char* name, const std::string& port) {
+        kev::TModbus link;
+        kev::FixedConnection panel(link, {port, 9600}, "1");
+        std::string roundTrip = "-";
+        if (link.Open(kev::DevicePath(port), 9600, kev::TwoStopBits, kev::Parity::None, 256) >= 0)
+            roundTrip = kev::RoundTripText(link.RoundTrip());
+        link.Close();
+        const Figure read =
+            Time(transfers,
+                 Attempt(panel, [&] { kev::transfer::ReadConfiguration(panel, 1, false, image); }));
+        std::printf("%-22s median %7.1f ms  worst %7.1f ms  round trip %s  failures %d\n", name,
+                    read.median, read.worst, roundTrip.c_str(), read.failures);
+    };
+    figures("port itself", line.Path());
+    {
+        const Ser2net raw(line.Path(), "tcp");
+        figures("ser2net, tcp://", "tcp://127.0.0.1:" + std::to_string(raw.Port()));
+    }
+    {
+        const Ser2net telnet(line.Path(), "telnet(rfc2217),tcp");
+        figures("ser2net, rfc2217://", "rfc2217://127.0.0.1:" + std::to_string(telnet.Port()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,5 +255,6 @@ int main(int argc, char** argv) {
     }
     WriteCheckFigures(panel, image, transfers);
     ScanFigures();
+    NetworkFigures(transfers);
     return 0;
 }

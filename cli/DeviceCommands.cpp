@@ -35,7 +35,8 @@ std::string LinkOptionsUsage() {
                                                 : ", ") +
                   std::to_string(LineSpeeds[i].baud);
     return "Связь:\n"
-           "  --port NAME|PATH     порт (обязательно): имя из kevcfg ports или полный путь\n"
+           "  --port NAME|PATH     порт (обязательно): имя из kevcfg ports или полный путь;\n"
+           "                       линия за сервером: tcp://УЗЕЛ:ПОРТ, rfc2217://УЗЕЛ:ПОРТ\n"
            "  --address N          адрес панели, 1..255 (1)\n"
            "  --baud N             " +
            speeds + " (" + std::to_string(LineSpeeds[0].baud) +

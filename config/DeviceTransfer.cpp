@@ -72,7 +72,7 @@ bool WaitUntilReady(TModbus& link, int address, std::chrono::milliseconds pause,
 
 std::string NotReadyCause(const TModbus& link, int polls) {
     if (link.LineGone())
-        return "адаптер отключён";
+        return link.GoneCause();
     return "панель не готова после записи (" + std::to_string(polls) + " опросов)";
 }
 

@@ -50,7 +50,7 @@ struct KeptWaits {
 
 void ThrowIfLineGone(TModbus& link) {
     if (link.LineGone())
-        throw UserError("Поиск панелей прерван", "адаптер отключён");
+        throw UserError("Поиск панелей прерван", link.GoneCause());
 }
 
 } // namespace
@@ -76,8 +76,7 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                 break;
             if (link.Open(DevicePath(settings.port), baud, settings.stopBits, parity,
                           FrameBufferSize) == -1)
-                throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
-                                OpenFailureCause(settings.port, link.OpenError()));
+                throw OpenFailure(link, settings.port);
             std::vector<int> seen; // addresses that answered at this setting
             const auto report = [&](int address, const rtu::Identification& id) {
                 if (address < first || address > last ||
@@ -120,7 +119,8 @@ std::vector<FoundPanel> ScanBus(TModbus& link, const ScanSettings& settings,
                     report(address, *id);
             }
             if (!stopped) { // the last probe's reply may still be on its way
-                std::this_thread::sleep_for(settings.wait ? *settings.wait : ProbeWait(baud));
+                std::this_thread::sleep_for((settings.wait ? *settings.wait : ProbeWait(baud)) +
+                                            link.RoundTrip());
                 creditLate(link.TakePending());
             }
             link.Close();

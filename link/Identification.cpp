@@ -1,6 +1,7 @@
 #include "link/Identification.h"
 
 #include "base/ErrorText.h"
+#include "base/Interruption.h"
 #include "base/Numbers.h"
 #include "base/UserError.h"
 
@@ -53,7 +54,17 @@ std::string OpenFailureCause(const std::string& port, int error) {
     }
 }
 
+UserError OpenFailure(const TModbus& link, const std::string& port) {
+    // A connect cut short by Ctrl-C is the run's stop, not the port's failure.
+    ThrowIfInterrupted();
+    const std::string cause = link.OpenCause();
+    return UserError(OpenFailureMessage(port, link.OpenError()),
+                     cause.empty() ? OpenFailureCause(port, link.OpenError()) : cause);
+}
+
 std::string DevicePath(const std::string& port) {
+    if (IsNetworkPort(port))
+        return port;
 #ifdef _WIN32
     return port; // COM5; the serial port adds the device prefix
 #else
@@ -68,8 +79,7 @@ ConnectedPanel Connect(TModbus& link, const LinkSettings& settings, const std::s
     const int address = LeadingInteger(addressText);
     if (link.Open(DevicePath(settings.port), settings.baudRate, settings.stopBits, settings.parity,
                   FrameBufferSize) == -1)
-        throw UserError(OpenFailureMessage(settings.port, link.OpenError()),
-                        OpenFailureCause(settings.port, link.OpenError()));
+        throw OpenFailure(link, settings.port);
 
     const std::string silent = DeviceText(addressText, settings.port) + "не отвечает на запросы";
     const auto id = link.ReportSlaveId(address);

@@ -5,6 +5,7 @@
 // user's message; the caller closes the link afterwards in every case.
 
 #include "base/Families.h"
+#include "base/UserError.h"
 #include "link/TModbus.h"
 
 #include <array>
@@ -29,7 +30,9 @@ inline constexpr std::uint8_t UndefinedBoardType = 0xFF;
 inline constexpr std::size_t FrameBufferSize = 256;
 
 struct LinkSettings {
-    std::string port; // a name such as ttyUSB0 or pts/3, or a full path
+    // A name such as ttyUSB0 or pts/3, a full path, or a device server's line
+    // (tcp://HOST:PORT, rfc2217://HOST:PORT).
+    std::string port;
     int baudRate = 9600;
     int stopBits = TwoStopBits;
     Parity parity = Parity::None;
@@ -42,7 +45,13 @@ std::string OpenFailureMessage(const std::string& port, int error);
 // held by another program (named where the system tells), not a serial port.
 std::string OpenFailureCause(const std::string& port, int error);
 
-// The device path of a port name; a full path is taken as it is.
+// The failure to open the link on port, as the user reads it: the message
+// above, and its cause where the line has its own words for it. Raises
+// Interrupted instead when the run was asked to stop meanwhile.
+UserError OpenFailure(const TModbus& link, const std::string& port);
+
+// The device path of a port name; a full path or a network port's name is
+// taken as it is.
 std::string DevicePath(const std::string& port);
 
 // Who answered: the panel's family index and what it carries.

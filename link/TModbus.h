@@ -8,6 +8,7 @@
 #include "base/Crc16.h"
 #include "base/Numbers.h" // HexBytes, for the frames a trace shows
 #include "link/LinkResult.h"
+#include "link/NetPort.h"
 #include "link/ReplyScan.h"
 #include "link/RtuFrames.h"
 #include "link/SerialPort.h"
@@ -27,6 +28,9 @@ using StatusSink = std::function<void(const std::string&)>;
 using BeepSink = std::function<void()>;
 using FrameTrace = std::function<void(bool sent, std::span<const std::uint8_t> frame)>;
 
+// A round trip as the status shows it: "0.4 мс".
+std::string RoundTripText(std::chrono::microseconds roundTrip);
+
 class TModbus {
 public:
     static constexpr std::chrono::milliseconds DefaultReceiveWait{1000};
@@ -41,13 +45,19 @@ public:
     // Opens path exclusively with the line settings; the handle, or -1 with the
     // link left closed. An open link is closed first. RTS follows the
     // transmitter: the kernel's RS-485 mode where the driver offers it, else
-    // raised around each write.
+    // raised around each write. A network port's name (tcp://, rfc2217://)
+    // connects to a device server instead.
     int Open(const std::string& path, int baudRate, int stopBits, Parity parity,
              std::size_t bufferSize);
     void Close();
-    bool IsOpen() const { return port_.IsOpen(); }
+    bool IsOpen() const { return port_->IsOpen(); }
     // Why the last Open failed (an errno value); 0 after a success.
-    int OpenError() const { return port_.OpenError(); }
+    int OpenError() const { return port_->OpenError(); }
+    // The same in words where the line has its own (a network port's); else empty.
+    std::string OpenCause() const { return port_->OpenCause(); }
+    // The network's round trip, measured at Open; zero on a port of this machine.
+    // Every wait for a reply is longer by it.
+    std::chrono::microseconds RoundTrip() const { return port_->RoundTrip(); }
 
     // Purges both directions, then writes all bytes.
     bool Send(const std::uint8_t* data, std::size_t count);
@@ -70,8 +80,10 @@ public:
     const std::vector<std::uint8_t>& Stray() const { return stray_; }
     // What waits on the line now, read without waiting.
     std::vector<std::uint8_t> TakePending();
-    // The adapter went away during the last exchange.
-    bool LineGone() const { return port_.Gone(); }
+    // The adapter went away (or the connection closed) during the last exchange.
+    bool LineGone() const { return port_->Gone(); }
+    // Which of the two, in words: "адаптер отключён", "соединение разорвано".
+    std::string GoneCause() const { return port_->GoneCause(); }
 
     // CRC-16/MODBUS with its two bytes exchanged (base/Crc16.h); a whole valid frame gives 0.
     static std::uint16_t Crc16(std::span<const std::uint8_t> data) { return kev::Crc16(data); }
@@ -125,7 +137,9 @@ private:
     std::chrono::milliseconds receiveWait_;
     std::optional<std::chrono::milliseconds> firstByteWait_;
     std::vector<std::uint8_t> stray_;
-    SerialPort port_;
+    SerialPort serial_;
+    NetPort net_;
+    Line* port_ = &serial_; // the one of the two the last Open chose
     std::vector<std::uint8_t> buffer_;
 };
 

@@ -59,8 +59,8 @@ LinkResult<rtu::Frame> TModbus::Exchange(const rtu::Request& request, Judge judg
     // to an earlier request: kept as stray, not lost to the purge of the send.
     const std::vector<std::uint8_t> early = TakePending();
     if (!Send(buffer_.data(), frame.size()))
-        return Fail(port_.Gone() ? LinkFailure::LineGone : LinkFailure::NotSent, "Сбой посылки",
-                    port_.Gone() ? "адаптер отключён" : "посылка не ушла");
+        return Fail(port_->Gone() ? LinkFailure::LineGone : LinkFailure::NotSent, "Сбой посылки",
+                    port_->Gone() ? port_->GoneCause() : "посылка не ушла");
     if (rtu::IsServiceRequest(request.kind))
         std::this_thread::sleep_for(ServicePause);
 
@@ -100,7 +100,9 @@ ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uin
     // With a first-byte wait (a bus scan's probe), an absent device costs only
     // that; once a reply has begun it gets the whole wait to arrive, in pieces
     // as adapters deliver it.
-    Clock::time_point deadline = Clock::now() + firstByteWait_.value_or(receiveWait_);
+    // Over a network the reply starts its way back a round trip later.
+    const auto roundTrip = std::chrono::ceil<std::chrono::milliseconds>(port_->RoundTrip());
+    Clock::time_point deadline = Clock::now() + firstByteWait_.value_or(receiveWait_) + roundTrip;
     bool begun = false;
     // The first read stops at the length of an exception reply, so that one is
     // never waited out as a short normal reply.
@@ -117,14 +119,14 @@ ReplyScan TModbus::ReadReply(const ExpectedReply& expected, std::vector<std::uin
         const std::size_t before = got.size();
         got.resize(before + want);
         std::size_t arrived = 0;
-        const bool whole = port_.Read(got.data() + before, want, arrived, left);
+        const bool whole = port_->Read(got.data() + before, want, arrived, left);
         got.resize(before + arrived);
         scan = ScanReply(got, expected);
         if (scan.state == ReplyScan::Complete)
             return scan;
         if (firstByteWait_ && !begun && scan.offset < got.size()) {
             begun = true; // a reply's header is here: the rest may come later
-            deadline = std::max(deadline, Clock::now() + receiveWait_);
+            deadline = std::max(deadline, Clock::now() + receiveWait_ + roundTrip);
         } else if (!whole) {
             return scan;
         }
@@ -144,8 +146,8 @@ LinkFailure TModbus::FailReceive(const ExpectedReply& expected,
         Status("CRC: " + std::to_string(check));
         return failure;
     }
-    if (port_.Gone())
-        return Fail(LinkFailure::LineGone, "Сбой приема", "адаптер отключён");
+    if (port_->Gone())
+        return Fail(LinkFailure::LineGone, "Сбой приема", port_->GoneCause());
     if (got.empty())
         return Fail(LinkFailure::NoReply, "Сбой приема", "нет ответа");
     if (scan.offset < got.size())

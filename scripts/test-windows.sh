@@ -3,6 +3,7 @@
 # on a pseudo-terminal mapped as COM5 of a private wine prefix: the core's
 # tests, then kevcfg.exe's commands, whose frames must be those of the Linux
 # build and whose file the Linux kevcfg must accept and list alike.
+# The same panel is reached through ser2net as well, raw and with RFC 2217.
 # Arguments: the Linux build folder, the Windows build folder.
 set -euo pipefail
 linux=$(realpath "$1")
@@ -30,6 +31,21 @@ wine reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial4' /t REG_SZ
     > /dev/null 2>&1
 export KEV_TEST_PORT=COM5
 
+# ser2net in front of the same terminal, raw and with RFC 2217, each on a free
+# port of the loopback: the Winsock layer reaches the panel through it.
+listening() { grep -q "0100007F:$(printf %04X "$1") 00000000:0000 0A" /proc/net/tcp; }
+base=$(( 20000 + $$ % 20000 ))
+while listening "$base" || listening $(( base + 1 )); do base=$(( base + 2 )); done
+printf '%s\n' '%YAML 1.1' '---' 'connection: &raw' \
+    "    accepter: tcp,127.0.0.1,$base" "    connector: serialdev,/dev/$port,9600n82,local" \
+    'connection: &rfc2217' "    accepter: telnet(rfc2217),tcp,127.0.0.1,$(( base + 1 ))" \
+    "    connector: serialdev,/dev/$port,9600n82,local" > "$work/ser2net.yaml"
+/usr/sbin/ser2net -n -u -c "$work/ser2net.yaml" &
+server=$!
+trap 'kill $sim $server 2>/dev/null; wineserver -k > /dev/null 2>&1 || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do listening $(( base + 1 )) && break; sleep 0.1; done
+export KEV_TEST_NET_PORTS="tcp://127.0.0.1:$base rfc2217://127.0.0.1:$(( base + 1 ))"
+
 for t in base_tests config_tests port_tests; do
     echo "== $t.exe"
     wine "$windows/tests/windows/$t.exe" --gtest_brief=1 || fail "$t.exe"
@@ -55,4 +71,8 @@ diff <("$linux/cli/kevcfg" show "$work/linux.cfg") <("$linux/cli/kevcfg" show "$
 wine "$kevcfg" apply --port COM5 2> /dev/null || fail "apply"
 wine "$kevcfg" scan --port COM5 --from 1 --to 3 2> /dev/null | tr -d '\r' | grep -q "^адрес 1, 9600 бод" \
     || fail "scan"
+for net in $KEV_TEST_NET_PORTS; do
+    wine "$kevcfg" info --port "$net" 2> /dev/null | tr -d '\r' | grep -q "КЕВ-07" \
+        || fail "info through $net"
+done
 echo "windows programs pass under wine"

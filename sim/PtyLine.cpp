@@ -19,4 +19,11 @@ int LineSpeedOf(int fd) {
     return static_cast<int>(tio.c_ospeed);
 }
 
+LineFormat LineFormatOf(int fd) {
+    struct termios2 tio {};
+    if (fd < 0 || ::ioctl(fd, TCGETS2, &tio) != 0)
+        return {};
+    return {LineSpeedOf(fd), (tio.c_cflag & CSTOPB) ? 2 : 1};
+}
+
 } // namespace kev::sim

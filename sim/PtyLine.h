@@ -11,6 +11,15 @@ namespace kev::sim {
 // -1 when the two directions differ (no panel understands such a line).
 int LineSpeedOf(int fd);
 
+// The speed and the stop bits a tool set on the terminal fd; what a tool set
+// through a device server shows here too. Data bits and parity cannot be seen:
+// a pseudo-terminal keeps 8 data bits and no parity whatever it is told.
+struct LineFormat {
+    int baud = 0;     // as LineSpeedOf gives it
+    int stopBits = 0; // 1 or 2; 0 when the terminal cannot be read
+};
+LineFormat LineFormatOf(int fd);
+
 // Start bit, 8 data bits, parity or a second stop bit, stop bit.
 inline constexpr int WireBitsPerByte = 11;
 

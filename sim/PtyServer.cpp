@@ -81,6 +81,10 @@ void PtyServer::Stop() {
         }
 }
 
+LineFormat PtyServer::Line() const {
+    return LineFormatOf(slave_);
+}
+
 void PtyServer::Serve() {
     std::uint8_t chunk[512];
     while (!stop_) {

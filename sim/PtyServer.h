@@ -4,6 +4,7 @@
 
 #include "sim/FrameAssembler.h"
 #include "sim/Panel.h"
+#include "sim/PtyLine.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,9 @@ public:
     // The name the tools list, such as pts/3; "/dev/" and the name open it.
     const std::string& PortName() const { return portName_; }
     std::string Path() const { return "/dev/" + portName_; }
+
+    // The line as the last tool (or a device server for it) set the terminal.
+    LineFormat Line() const;
 
     // Runs f on the panel (on a bus, its first) while the server is kept from answering.
     template <class F> auto WithPanel(F f) { return WithBusPanel(0, std::move(f)); }

@@ -1,6 +1,7 @@
 // The link and the device commands through the Windows serial layer, against a
 // simulated panel that Linux serves on the COM port named by KEV_TEST_PORT
-// (wine maps the port to the panel's pseudo-terminal).
+// (wine maps the port to the panel's pseudo-terminal); and through Winsock, to
+// the same panel behind ser2net at the ports KEV_TEST_NET_PORTS names.
 
 #include "config/ConfigFile.h"
 #include "config/DeviceTransfer.h"
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 using namespace kev;
 
@@ -90,4 +92,35 @@ TEST_F(PortTest, AFileRoundTrips) {
     const file::OpenedFile opened = file::ReadConfigFile(path, [] { return false; });
     EXPECT_EQ(opened.image, ws.image);
     std::remove(path.c_str());
+}
+
+// Identification, a whole read and a scan through each device server's port;
+// a port nothing listens on is refused with its cause.
+TEST(NetworkPortTest, ThePanelBehindADeviceServer) {
+    const char* ports = std::getenv("KEV_TEST_NET_PORTS");
+    if (!ports)
+        GTEST_SKIP() << "KEV_TEST_NET_PORTS names no port";
+    std::istringstream names(ports);
+    for (std::string port; names >> port;) {
+        TModbus link{{}, std::chrono::milliseconds(300)};
+        FixedConnection panel{link, {port}, "1"};
+        {
+            DisconnectGuard closing(panel);
+            Workspace ws;
+            NewConfiguration(ws);
+            const auto read = transfer::ReadConfiguration(panel, 1, false, ws.image);
+            EXPECT_EQ(read.family, 0) << port;
+            EXPECT_EQ(read.image[22], 1) << port;
+        }
+        ScanSettings settings;
+        settings.port = port;
+        settings.firstAddress = 1;
+        settings.lastAddress = 3;
+        const auto found = ScanBus(link, settings);
+        ASSERT_EQ(found.size(), 1u) << port;
+        EXPECT_EQ(found[0].address, 1) << port;
+    }
+    TModbus link;
+    EXPECT_EQ(link.Open("tcp://127.0.0.1:1", 9600, TwoStopBits, Parity::None, 256), -1);
+    EXPECT_EQ(link.OpenCause(), "соединение отклонено");
 }
