@@ -63,7 +63,7 @@ void ExchangeLog::Frame(bool sent, std::span<const std::uint8_t> bytes) {
 }
 
 void ExchangeLog::Status(const QString& text) {
-    Add("L4", text);
+    Add("линия", text);
 }
 
 void ExchangeLog::Message(const QString& text) {

@@ -63,7 +63,7 @@ struct Session {
         : link({}, o.receiveWait), connection(link, Settings(a), AddressText(a)),
           address(std::stoi(AddressText(a))) {
         if (a.Has("-v")) {
-            link.SetStatus([&err](const std::string& text) { err << "L4: " << text << "\n"; });
+            link.SetStatus([&err](const std::string& text) { err << "линия: " << text << "\n"; });
             link.SetTrace([&err](bool sent, std::span<const std::uint8_t> frame) {
                 err << (sent ? "-> " : "<- ") << HexBytes(frame) << "\n";
             });

@@ -411,9 +411,9 @@ TEST_F(DeviceCommandsTest, TheLogNamesAFailingBlockAndItsCause) {
     QStringList tail;
     for (const QString& line : window->Log.Lines())
         tail << line.mid(25); // without the date and time
-    EXPECT_TRUE(tail.contains("L4  нет ответа")) << tail.join("\n").toStdString();
-    EXPECT_TRUE(tail.contains("L4  Сбой приема"));
-    EXPECT_TRUE(tail.contains("L4  Block: 3"));
+    EXPECT_TRUE(tail.contains("линия  нет ответа")) << tail.join("\n").toStdString();
+    EXPECT_TRUE(tail.contains("линия  Сбой приема"));
+    EXPECT_TRUE(tail.contains("линия  Block: 3"));
     EXPECT_EQ(tail.back(), "!!  Ошибка I/O.");
     EXPECT_EQ(window->StatusText(), " ver 1.70 R24") << "no progress text left behind";
 }

@@ -257,8 +257,8 @@ TEST_F(MainWindowTest, TheExchangeLogKeepsItsNewestLines) {
     for (int i = 0; i < 10050; ++i)
         window.Log.Status(QString::number(i));
     ASSERT_EQ(window.Log.Lines().size(), 10000u);
-    EXPECT_TRUE(window.Log.Lines().front().endsWith("  L4  50"));
-    EXPECT_TRUE(window.Log.Lines().back().endsWith("  L4  10049"));
+    EXPECT_TRUE(window.Log.Lines().front().endsWith("  линия  50"));
+    EXPECT_TRUE(window.Log.Lines().back().endsWith("  линия  10049"));
     window.findChild<QAction*>("logAction")->trigger();
     EXPECT_TRUE(window.findChild<ExchangeLogWindow*>()->isVisible());
     EXPECT_EQ(window.findChild<ExchangeLogWindow*>()
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, TheExchangeLogIsSavedAsText) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    EXPECT_NE(line.find("  L4  Сбой приема"), std::string::npos) << line;
+    EXPECT_NE(line.find("  линия  Сбой приема"), std::string::npos) << line;
     EXPECT_EQ(dialogs.fileDialogs.back(), "savelog");
 }
 

@@ -172,7 +172,7 @@ TEST_F(KevcfgDeviceTest, VerbosePrintsStatusTextsAndFrames) {
     EXPECT_NE(r.err.find("-> 01 11 C0 2C\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("<- 01 11 03 0C 09 32 BA 0B\n"), std::string::npos);
     EXPECT_NE(r.err.find("-> 01 46 00 01 03 4D 19\n"), std::string::npos);
-    EXPECT_NE(r.err.find("L4: CRC: 0\n"), std::string::npos);
+    EXPECT_NE(r.err.find("линия: CRC: 0\n"), std::string::npos);
     EXPECT_EQ(Kevcfg({"apply"}).err, "") << "quiet without -v";
 }
 

@@ -75,7 +75,7 @@ TEST_P(KevcfgNetwork, EveryDeviceCommandWorksThroughTheServer) {
         << r.out;
 
     r = Kevcfg({"info", "--port", port, "--address", "5", "-v"});
-    EXPECT_NE(r.err.find("L4: время обхода сети "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("линия: время обхода сети "), std::string::npos) << r.err;
 }
 
 // Guards against a closed connection taken for silence or, worse, success: the
