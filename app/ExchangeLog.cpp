@@ -55,9 +55,7 @@ void ExchangeLog::Frame(bool sent, std::span<const std::uint8_t> bytes) {
         if (!lastRequest_.isEmpty())
             text += Beside + lastRequest_;
     } else if (!lastRequest_.isEmpty()) {
-        // A refusal sets the top bit of the function it answers.
-        const bool refused = bytes.size() >= 2 && (bytes[1] & 0x80) != 0;
-        text += Beside + (refused ? "отказ: " : "ответ: ") + lastRequest_;
+        text += Beside + (kev::rtu::IsException(bytes) ? "отказ: " : "ответ: ") + lastRequest_;
     }
     Add(sent ? "->" : "<-", text);
 }

@@ -487,8 +487,7 @@ void MainWindow::OpenSystemFile(const std::string& path) {
         else
             SetTitle(FileTitle(doc_.FileName()));
         SetStatusText(kev::VersionText);
-        recent_.Add(path);
-        ShowRecentFiles();
+        AddRecentFile(path);
     });
 }
 
@@ -505,6 +504,11 @@ void MainWindow::OpenRecentFile(const std::string& path) {
     }
     if (SaveChangesFirst())
         OpenSystemFile(path);
+}
+
+void MainWindow::AddRecentFile(const std::string& path) {
+    recent_.Add(path);
+    ShowRecentFiles();
 }
 
 void MainWindow::ShowRecentFiles() {
@@ -551,8 +555,7 @@ bool MainWindow::Save(bool askForName) {
         SetPages();
         doc_.Save(target);
         SetTitle(FileTitle(doc_.FileName()));
-        recent_.Add(doc_.FileName());
-        ShowRecentFiles();
+        AddRecentFile(doc_.FileName());
         saved = true;
     });
     return saved;

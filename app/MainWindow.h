@@ -212,6 +212,8 @@ private:
     void FollowHistory();
     // Lists the recent files in "Файл", Alt+1 the newest.
     void ShowRecentFiles();
+    // Puts path first among them, and in the menu.
+    void AddRecentFile(const std::string& path);
     // Where the last run left the window and the address, and keeping them.
     void RestoreSettings();
     void RememberSettings() const;
