@@ -7,7 +7,7 @@ _kevcfg() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     command=${COMP_WORDS[1]}
 
-    local commands="new check show get set ports info read write diff apply activate scan"
+    local commands="new check show get set sheet ports info read write diff apply activate scan"
     local link="--port --address --baud --stop-bits --parity -v -q"
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -35,7 +35,7 @@ _kevcfg() {
         COMPREPLY=($(compgen -W "1 2" -- "$cur"))
         return
         ;;
-    --output)
+    --output | --pdf)
         COMPREPLY=($(compgen -f -- "$cur"))
         return
         ;;
@@ -51,6 +51,7 @@ _kevcfg() {
     show) options="--json" ;;
     get) options="" ;;
     set) options="--output" ;;
+    sheet) options="--pdf" ;;
     ports) options="" ;;
     info) options="--json $link" ;;
     read) options="--output --namur $link" ;;

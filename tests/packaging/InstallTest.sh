@@ -63,6 +63,9 @@ complete_words() { # the words completion offers after the given ones
     PATH="$prefix/bin:$PATH" bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kevcfg; printf "%s\n" "${COMPREPLY[@]}"' _ "$bashcomp" "$@"
 }
 complete_words kevcfg wr | grep -qx write || fail "completion of a command"
+for command in $("$prefix/bin/kevcfg" --help | grep -oE '^  [a-z]+' | sort -u); do
+    complete_words kevcfg "" | grep -qx "$command" || fail "completion lacks the command $command"
+done
 complete_words kevcfg activate --board 32_R | grep -qx 32_RGB_WIDE || fail "completion of a board"
 for command in $(complete_words kevcfg ""); do
     case $command in --*) continue ;; esac
